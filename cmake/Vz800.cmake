@@ -1,0 +1,36 @@
+# Helpers shared by every layer.
+
+# vz800_layer(name SOURCES ... PUBLIC_LIBS ... [PCH header...])
+# One static library per layer; its folder is the include root of its headers.
+function(vz800_layer name)
+    cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PCH" ${ARGN})
+    add_library(vz800_${name} STATIC ${L_SOURCES})
+    target_include_directories(vz800_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(vz800_${name} PUBLIC ${L_PUBLIC_LIBS})
+    if(L_PCH)
+        target_precompile_headers(vz800_${name} PRIVATE ${L_PCH})
+    endif()
+endfunction()
+
+# vz800_test(name SOURCES ... LIBS ... [LABELS ...] [ENV ...])
+# One GoogleTest executable per layer; ctest runs it as one test. Labels: "unit" (the default:
+# fast, also run under the sanitizers), "gui" (widgets, offscreen), "gl" (OpenGL, run under
+# Xvfb), "e2e" (simulator over a pty and a real database).
+function(vz800_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+    target_compile_definitions(${name} PRIVATE
+        VZ800_DATA_DIR="${VZ800_DATA_DIR}"
+        VZ800_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+    add_dependencies(${name} vz800_data)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    if(NOT T_LABELS)
+        set(T_LABELS unit)
+    endif()
+    if("unit" IN_LIST T_LABELS)
+        add_dependencies(unit_tests ${name})
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+endfunction()
