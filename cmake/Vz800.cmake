@@ -1,15 +1,17 @@
 # Helpers shared by every layer.
 
 # vz800_layer(name SOURCES ... PUBLIC_LIBS ... [PCH header...])
-# One static library per layer; its folder is the include root of its headers.
+# One static library per layer; its folder is the include root of its headers. The Qt headers
+# every layer uses are precompiled unless the layer names its own.
 function(vz800_layer name)
     cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PCH" ${ARGN})
     add_library(vz800_${name} STATIC ${L_SOURCES})
     target_include_directories(vz800_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(vz800_${name} PUBLIC ${L_PUBLIC_LIBS})
-    if(L_PCH)
-        target_precompile_headers(vz800_${name} PRIVATE ${L_PCH})
+    if(NOT L_PCH)
+        set(L_PCH <QString> <QStringList> <QByteArray> <QList> <vector>)
     endif()
+    target_precompile_headers(vz800_${name} PRIVATE ${L_PCH})
 endfunction()
 
 # vz800_test(name SOURCES ... LIBS ... [LABELS ...] [ENV ...])

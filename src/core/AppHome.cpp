@@ -15,8 +15,8 @@ QString& homeFolder() {
 }
 
 QString executableFolder() {
-    const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                     : QDir::currentPath();
+    const QString dir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return QDir::cleanPath(dir);
 }
 } // namespace
@@ -31,7 +31,9 @@ QString path() {
     return homeFolder();
 }
 
-void set(const QString& folder) { homeFolder() = QDir::cleanPath(QDir(folder).absolutePath()); }
+void set(const QString& folder) {
+    homeFolder() = QDir::cleanPath(QDir(folder).absolutePath());
+}
 
 QStringList configure(const QStringList& arguments) {
     QStringList rest;
@@ -52,7 +54,9 @@ QStringList configure(const QStringList& arguments) {
     return rest;
 }
 
-QString file(const QString& relative) { return path() + QLatin1Char('/') + relative; }
+QString file(const QString& relative) {
+    return path() + QLatin1Char('/') + relative;
+}
 
 QString workFolder() {
     const QString folder = file(QStringLiteral("work"));
@@ -60,16 +64,18 @@ QString workFolder() {
     return folder;
 }
 
-QString shippedDataFolder() { return executableFolder(); }
+QString shippedDataFolder() {
+    return executableFolder();
+}
 
 void populate(const QString& home, const QString& dataFolder) {
     const QDir source(dataFolder);
     if (!source.exists())
         throw FileError(QStringLiteral("Cannot open file %1").arg(dataFolder));
     QDir().mkpath(home);
-    const QStringList shipped = {"VZ800.ini",    "Programas",     "Bases_estatisticas",
-                                 "Bitmaps",      "Bitmaps_stat",  "help",
-                                 "schema",       "artwork"};
+    const QStringList shipped = {"VZ800.ini", "Programas",    "Bases_estatisticas",
+                                 "Bitmaps",   "Bitmaps_stat", "help",
+                                 "schema",    "artwork"};
     for (const QString& entry : shipped) {
         const QFileInfo info(source.filePath(entry));
         if (!info.exists())

@@ -9,8 +9,14 @@ const Clock& Clock::current() {
     return g_installed ? *g_installed : system;
 }
 
-void Clock::install(const Clock* clock) { g_installed = clock; }
+void Clock::install(const Clock* clock) {
+    g_installed = clock;
+}
 
-ClockScope::ClockScope(const Clock& clock) : m_previous(g_installed) { Clock::install(&clock); }
+ClockScope::ClockScope(const Clock& clock) : m_previous(g_installed) {
+    Clock::install(&clock);
+}
 
-ClockScope::~ClockScope() { Clock::install(m_previous); }
+ClockScope::~ClockScope() {
+    Clock::install(m_previous);
+}

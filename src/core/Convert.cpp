@@ -22,7 +22,9 @@ QChar systemSeparator() {
     return sep;
 }
 
-bool isBlank(QChar c) { return c == ' ' || c == '\t'; }
+bool isBlank(QChar c) {
+    return c == ' ' || c == '\t';
+}
 
 std::optional<qint64> parseInt(const QString& text) {
     int i = 0;
@@ -99,9 +101,15 @@ std::optional<double> parseFloat(const QString& text) {
 } // namespace
 
 namespace DecimalSeparator {
-QChar current() { return overrideSeparator().value_or(systemSeparator()); }
-void set(QChar separator) { overrideSeparator() = separator; }
-void reset() { overrideSeparator().reset(); }
+QChar current() {
+    return overrideSeparator().value_or(systemSeparator());
+}
+void set(QChar separator) {
+    overrideSeparator() = separator;
+}
+void reset() {
+    overrideSeparator().reset();
+}
 } // namespace DecimalSeparator
 
 DecimalSeparatorScope::DecimalSeparatorScope(QChar separator)
@@ -109,7 +117,9 @@ DecimalSeparatorScope::DecimalSeparatorScope(QChar separator)
     DecimalSeparator::set(separator);
 }
 
-DecimalSeparatorScope::~DecimalSeparatorScope() { DecimalSeparator::set(m_previous); }
+DecimalSeparatorScope::~DecimalSeparatorScope() {
+    DecimalSeparator::set(m_previous);
+}
 
 qint64 StrToInt64(const QString& text) {
     if (auto v = parseInt(text))

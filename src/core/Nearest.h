@@ -15,4 +15,6 @@ inline double NearestValue(double x) {
 }
 
 // The caller makes sure x is finite and within range of the result.
-inline long long Nearest(double x) { return static_cast<long long>(NearestValue(x)); }
+inline long long Nearest(double x) {
+    return static_cast<long long>(NearestValue(x));
+}

@@ -16,15 +16,16 @@ constexpr double kFocusStep = 0.025;
 // The instrument's firmware was calibrated with this value, not 180/pi; keep it.
 constexpr double kDegreesPerRadian = 57.29579143313327;
 
-double rad(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double rad(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 int toMotor(double value, double x, double y) {
     const double r = NearestValue(value);
     if (!std::isfinite(r) || r < std::numeric_limits<int>::min() ||
         r > std::numeric_limits<int>::max()) {
-        throw VzError(QStringLiteral("A posição (%1; %2) está fora do alcance do perímetro.")
-                          .arg(x)
-                          .arg(y));
+        throw VzError(
+            QStringLiteral("A posição (%1; %2) está fora do alcance do perímetro.").arg(x).arg(y));
     }
     return static_cast<int>(r);
 }

@@ -8,7 +8,8 @@
 namespace {
 std::int16_t toInt16(const QString& text) {
     const int v = StrToInt(text);
-    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+    if (v < std::numeric_limits<std::int16_t>::min() ||
+        v > std::numeric_limits<std::int16_t>::max())
         throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return static_cast<std::int16_t>(v);
 }

@@ -10,8 +10,12 @@
 // One getter and one setter per field: Get<Name>() and Set<Name>(value).
 #define VZ800_FIELD(Type, field, Name)                                                             \
 public:                                                                                            \
-    const Type& Get##Name() const { return field; }                                                \
-    void Set##Name(const Type& value) { field = value; }                                           \
+    const Type& Get##Name() const {                                                                \
+        return field;                                                                              \
+    }                                                                                              \
+    void Set##Name(const Type& value) {                                                            \
+        field = value;                                                                             \
+    }                                                                                              \
                                                                                                    \
 private:                                                                                           \
     Type field{};

@@ -21,8 +21,8 @@ struct TExame {
     std::uint8_t idade = 0;
     std::uint8_t programa = 0;
     QString estrategia;
-    QString monitoramento;   // "Desligado" or "Mancha Cega"
-    QString alvoFixacao;     // "Central", "Inferior Maior", "Inferior Menor", "LED Inferior"
+    QString monitoramento; // "Desligado" or "Mancha Cega"
+    QString alvoFixacao;   // "Central", "Inferior Maior", "Inferior Menor", "LED Inferior"
     std::uint8_t limiarFoveal = 100; // 100: not measured
     std::uint8_t faseFoveal = 0;     // 1 while the foveal phase is to run or running
     QString tamEstimulo;             // "I" .. "V"

@@ -15,7 +15,9 @@ namespace {
 const QString kLimiarRapido = QStringLiteral("Limiar Rápido");
 const QString kLimiarRapido2 = QStringLiteral("LimiarRapido2");
 
-bool isFastStrategy(const QString& s) { return s == kLimiarRapido || s == kLimiarRapido2; }
+bool isFastStrategy(const QString& s) {
+    return s == kLimiarRapido || s == kLimiarRapido2;
+}
 
 std::uint8_t quadrantOf(double x, double y) {
     if (x < 0 && y > 0)
@@ -55,8 +57,8 @@ QStringList ListaVocabulario(Vocabulario lista) {
     case Vocabulario::Programa:
         return {"Central 30º", "Central 24º", "Central 10º", "Mácula", "Periferico 30-60º"};
     case Vocabulario::Estrategia:
-        return {"Limiar Completo", "BuscaB", "step3", "Limiar Rápido", "LimiarRapido2",
-                "Screening"};
+        return {"Limiar Completo", "BuscaB",        "step3",
+                "Limiar Rápido",   "LimiarRapido2", "Screening"};
     case Vocabulario::Monitoramento:
         return {"Desligado", "Mancha Cega"};
     case Vocabulario::AlvoFixacao:
@@ -133,7 +135,9 @@ int ProgramIndexForMaps(const QString& name) {
     return kPeriferico3060;
 }
 
-int EyeFlagFromName(const QString& name) { return name.contains(QLatin1String("Direito")) ? 0 : 1; }
+int EyeFlagFromName(const QString& name) {
+    return name.contains(QLatin1String("Direito")) ? 0 : 1;
+}
 
 QString NormalizeDecimal(const QString& text) {
     if (text.isEmpty())
@@ -163,17 +167,18 @@ void LoadTestProgram(TEstadoExame& state, const TBIniSettings& settings, int pro
     QStringList lines;
     if (isFastStrategy(estrategiaFonte)) {
         if (!state.exame.pontosAnteriores)
-            throw VzError(QStringLiteral(
-                "Não há exame anterior em Limiar Completo deste programa e olho para a "
-                "estratégia %1.")
-                              .arg(estrategiaFonte));
+            throw VzError(
+                QStringLiteral(
+                    "Não há exame anterior em Limiar Completo deste programa e olho para a "
+                    "estratégia %1.")
+                    .arg(estrategiaFonte));
         lines = *state.exame.pontosAnteriores;
     } else {
         lines = ReadProgramFile(ProgramFilePath(state, programa, olho));
     }
     if (lines.size() > 255)
-        throw VzError(QStringLiteral("O programa de teste tem %1 pontos; o máximo é 255.")
-                          .arg(lines.size()));
+        throw VzError(
+            QStringLiteral("O programa de teste tem %1 pontos; o máximo é 255.").arg(lines.size()));
 
     // Everything is built aside so that a bad line leaves the current exam untouched.
     TEstadoExame next = state;

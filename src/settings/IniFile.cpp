@@ -91,8 +91,7 @@ QString read(const QString& path, const QString& section, const QString& key,
     return fallback;
 }
 
-void write(const QString& path, const QString& section, const QString& key,
-           const QString& value) {
+void write(const QString& path, const QString& section, const QString& key, const QString& value) {
     QByteArray data;
     {
         QFile existing(path);
@@ -112,8 +111,8 @@ void write(const QString& path, const QString& section, const QString& key,
     }
     const QByteArray newLine = Cp1252::encode(key) + '=' + Cp1252::encode(value);
 
-    qsizetype sectionAt = -1;    // index of the section header
-    qsizetype lastEntry = -1;    // last non-blank line inside the section
+    qsizetype sectionAt = -1; // index of the section header
+    qsizetype lastEntry = -1; // last non-blank line inside the section
     qsizetype keyAt = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString name = sectionOf(lines[i].text);

@@ -17,7 +17,6 @@ QString read(const QString& path, const QString& section, const QString& key,
 
 // Raises FileError "Unable to write to %s" when the file cannot be written; the file is then
 // unchanged.
-void write(const QString& path, const QString& section, const QString& key,
-           const QString& value);
+void write(const QString& path, const QString& section, const QString& key, const QString& value);
 
 } // namespace IniFile

@@ -85,7 +85,9 @@ QString readTagged(const QString& path, const QString& tag, const QString& key,
 
 } // namespace
 
-void TBIniSettings::LoadSettings() { LoadSettingsFrom(AppHome::path()); }
+void TBIniSettings::LoadSettings() {
+    LoadSettingsFrom(AppHome::path());
+}
 
 void TBIniSettings::LoadSettingsFrom(const QString& folder) {
     const QString dir = folder.endsWith('/') ? folder : folder + '/';
@@ -100,13 +102,21 @@ void TBIniSettings::LoadSettingsFrom(const QString& folder) {
     }
 }
 
-int TBIniSettings::GetFOCUSEQUATIONNUMBER() const { return StrToInt(value(FOCUSEQUATIONNUMBER)); }
+int TBIniSettings::GetFOCUSEQUATIONNUMBER() const {
+    return StrToInt(value(FOCUSEQUATIONNUMBER));
+}
 
-double TBIniSettings::real(Key key) const { return StrToFloat(value(key)); }
+double TBIniSettings::real(Key key) const {
+    return StrToFloat(value(key));
+}
 
-QString TBIniSettings::SectionOf(Key key) { return QString::fromLatin1(infoOf(key).section); }
+QString TBIniSettings::SectionOf(Key key) {
+    return QString::fromLatin1(infoOf(key).section);
+}
 
-QString TBIniSettings::NameOf(Key key) { return QString::fromLatin1(infoOf(key).name); }
+QString TBIniSettings::NameOf(Key key) {
+    return QString::fromLatin1(infoOf(key).name);
+}
 
 QString TBIniSettings::ReadKey(const QString& path, const QString& tag, const QString& key,
                                const QString& section) {

@@ -11,12 +11,45 @@ class TBIniSettings {
 public:
     // The snapshot's fields, in their order (after the file path).
     enum Key {
-        BoardType, BoardID, BoardChannel, Brightness, Contrast, Saturation, LineThickness,
-        Eye, Program, Strategy, Monitoring, FixationTarget, FovealThreshold, StimulusSize,
-        StimulusColor, Fluctuation, DecimalSeparator, StimulusPresentationTime, EnginesSpeed,
-        FirstStage, SecondStage, BowlIntensity, OffsetX, OffsetY, OffsetF, Fator, delta, X0, Y0,
-        Z0, LimiarInicial, FOCUSEQUATIONNUMBER, FOCUS, LINEARCOEF, ANGULARCOEF,
-        DataUltimoAcesso, SerialPort, Help, PathBD,
+        BoardType,
+        BoardID,
+        BoardChannel,
+        Brightness,
+        Contrast,
+        Saturation,
+        LineThickness,
+        Eye,
+        Program,
+        Strategy,
+        Monitoring,
+        FixationTarget,
+        FovealThreshold,
+        StimulusSize,
+        StimulusColor,
+        Fluctuation,
+        DecimalSeparator,
+        StimulusPresentationTime,
+        EnginesSpeed,
+        FirstStage,
+        SecondStage,
+        BowlIntensity,
+        OffsetX,
+        OffsetY,
+        OffsetF,
+        Fator,
+        delta,
+        X0,
+        Y0,
+        Z0,
+        LimiarInicial,
+        FOCUSEQUATIONNUMBER,
+        FOCUS,
+        LINEARCOEF,
+        ANGULARCOEF,
+        DataUltimoAcesso,
+        SerialPort,
+        Help,
+        PathBD,
         KeyCount
     };
 
@@ -87,8 +120,8 @@ public:
                            const QString& section);
     // Writes one key. Tags: "Int" (the text as a whole number), "Str" (the text), "Bool"
     // (flag as "1"/"0"). Raises FileError "Unable to write to %s" on failure.
-    static void WriteKey(const QString& path, const QString& tag, bool flag,
-                         const QString& value, const QString& key, const QString& section);
+    static void WriteKey(const QString& path, const QString& tag, bool flag, const QString& value,
+                         const QString& key, const QString& section);
 
     // "1.25" becomes "1,25" on a "," installation and "0,5" becomes "0.5" on a "." one;
     // a text that already holds the locale's separator stays as it is.

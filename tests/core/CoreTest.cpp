@@ -1,3 +1,4 @@
+#include "AppHome.h"
 #include "Clock.h"
 #include "Convert.h"
 #include "Cp1252.h"
@@ -5,14 +6,15 @@
 #include "QtPrinters.h"
 #include "VzError.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 TEST(Nearest, HalvesGoToTheEvenNeighbour) {
     const struct {
         double in;
         long long out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                 {2.4999, 2}, {2.5001, 3}, {-25.6, -26}, {400.0001, 400}, {0.0, 0}};
+    } cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},     {-0.5, 0},       {-1.5, -2},
+                 {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-25.6, -26}, {400.0001, 400}, {0.0, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(Nearest(c.in), c.out) << c.in;
 }
@@ -63,7 +65,7 @@ TEST(Convert, SeparatorSwapTouchesOnlyTheFirstForeignSeparator) {
         const char* in;
         const char* out;
     } cases[] = {
-        {',', "1.25", "1,25"},    {',', "1,25", "1,25"},       {'.', "0,5", "0.5"},
+        {',', "1.25", "1,25"},       {',', "1,25", "1,25"},   {'.', "0,5", "0.5"},
         {'.', "1.000,5", "1.000,5"}, {'.', "1,2,3", "1.2,3"}, {',', "7", "7"},
     };
     for (const auto& c : cases) {
@@ -76,7 +78,7 @@ TEST(Cp1252, AccentsAndTheOrdinalSurviveARoundTrip) {
     const QString text = QStringLiteral("Mácula Central 30º Conceição € “x”");
     const QByteArray bytes = Cp1252::encode(text);
     EXPECT_EQ(bytes.size(), text.size());
-    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xE1);  // á
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xE1);                            // á
     EXPECT_EQ(static_cast<unsigned char>(bytes.at(text.indexOf(QChar(0xBA)))), 0xBA); // º
     EXPECT_EQ(Cp1252::decode(bytes), text);
     EXPECT_EQ(Cp1252::encode(QStringLiteral("日")), QByteArray("?"));
@@ -91,4 +93,19 @@ TEST(Clock, AnInstalledClockReplacesTheSystemClockForItsScope) {
         EXPECT_EQ(Clock::current().today(), QDate(2020, 2, 29));
     }
     EXPECT_NE(Clock::current().today(), QDate(2020, 2, 29));
+}
+
+TEST(AppHome, TheHomeOptionWinsOverTheEnvironmentAndIsRemovedFromTheArguments) {
+    const QString before = AppHome::path();
+    qputenv("VZ800_HOME", "/tmp/from-env");
+    EXPECT_EQ(AppHome::configure({"prog", "--home", "/tmp/a", "x"}), (QStringList{"prog", "x"}));
+    EXPECT_EQ(AppHome::path(), "/tmp/a");
+    AppHome::configure({"prog", "--home=/tmp/b/"});
+    EXPECT_EQ(AppHome::file("VZ800.ini"), "/tmp/b/VZ800.ini");
+    AppHome::configure({"prog"});
+    EXPECT_EQ(AppHome::path(), "/tmp/from-env");
+    qunsetenv("VZ800_HOME");
+    AppHome::configure({"prog"});
+    EXPECT_EQ(AppHome::path(), QCoreApplication::applicationDirPath());
+    AppHome::set(before);
 }

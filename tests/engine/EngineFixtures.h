@@ -6,9 +6,8 @@
 inline TBIniSettings CalibrationSettings(const QString& all = "0", int focusEquation = 0) {
     TBIniSettings s;
     for (auto k : {TBIniSettings::OffsetX, TBIniSettings::OffsetY, TBIniSettings::OffsetF,
-                   TBIniSettings::Fator, TBIniSettings::delta, TBIniSettings::X0,
-                   TBIniSettings::Y0, TBIniSettings::Z0, TBIniSettings::LINEARCOEF,
-                   TBIniSettings::ANGULARCOEF})
+                   TBIniSettings::Fator, TBIniSettings::delta, TBIniSettings::X0, TBIniSettings::Y0,
+                   TBIniSettings::Z0, TBIniSettings::LINEARCOEF, TBIniSettings::ANGULARCOEF})
         s.Set(k, all);
     s.Set(TBIniSettings::FOCUSEQUATIONNUMBER, QString::number(focusEquation));
     s.Set(TBIniSettings::LimiarInicial, "25");

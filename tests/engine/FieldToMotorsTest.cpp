@@ -1,6 +1,6 @@
+#include "FieldToMotors.h"
 #include "Convert.h"
 #include "EngineFixtures.h"
-#include "FieldToMotors.h"
 #include "QtPrinters.h"
 #include "TBIniSettings.h"
 #include "TempHome.h"

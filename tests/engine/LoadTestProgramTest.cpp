@@ -68,8 +68,8 @@ TEST_F(LoaderFixture, StartLevelsFromAnEarlierExam) {
         int primeira;
         const char* status;
     } cases[] = {
-        {"LimiarRapido2", "3%3%30", 28, 1, ""},  {"LimiarRapido2", "3%3%3", 3, 1, ""},
-        {"LimiarRapido2", "3%3%4", 2, 1, ""},    {"Limiar Rápido", "3%3%30", 26, 0, "-"},
+        {"LimiarRapido2", "3%3%30", 28, 1, ""},     {"LimiarRapido2", "3%3%3", 3, 1, ""},
+        {"LimiarRapido2", "3%3%4", 2, 1, ""},       {"Limiar Rápido", "3%3%30", 26, 0, "-"},
         {"Limiar Rápido", "3%3%28%31", 24, 0, "-"}, {"Limiar Rápido", "3%3%0", 0, 0, "-"},
     };
     for (const auto& c : cases) {
@@ -91,8 +91,8 @@ TEST_F(LoaderFixture, StrategyMarksBoundsAndBlindSpot) {
     EXPECT_EQ(state.pontos[0].status, "");
     EXPECT_EQ(state.manchaCegaSalva, (std::array<double, 3>{-15.5, -1.5, 0}));
     const MotorValues left = FieldToMotors(settings, CoordinateMode::Exam, -15.5, -1.5);
-    EXPECT_EQ(state.manchaCega, (std::array<double, 3>{double(left.motorH), double(left.motorV),
-                                                       double(left.foco)}));
+    EXPECT_EQ(state.manchaCega,
+              (std::array<double, 3>{double(left.motorH), double(left.motorV), double(left.foco)}));
     EXPECT_EQ(state.limiteSuperior[0], 0);
 
     state.exame.estrategia = "BuscaB";
@@ -156,9 +156,15 @@ TEST(ProgramNames, MappingsBetweenTextsIndicesAndFiles) {
         int fromName;
         int forMaps;
     } cases[] = {
-        {"Central 30º", 0, 0},        {"Central 24º", 1, 1},       {"Central 10º", 2, 2},
-        {"Mácula", 3, 3},             {"Periferico 30-60º", 4, 4}, {"Personalizado", 6, 6},
-        {"Periférico 30-60º", 5, 4},  {"Limiar Foveal", 5, 4},     {"", 5, 4},
+        {"Central 30º", 0, 0},
+        {"Central 24º", 1, 1},
+        {"Central 10º", 2, 2},
+        {"Mácula", 3, 3},
+        {"Periferico 30-60º", 4, 4},
+        {"Personalizado", 6, 6},
+        {"Periférico 30-60º", 5, 4},
+        {"Limiar Foveal", 5, 4},
+        {"", 5, 4},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ProgramIndexFromName(c.name), c.fromName) << c.name.toStdString();

@@ -13,7 +13,8 @@ const QByteArray kSample = "; technician's notes\r\n"
                            "DELTA=0,5\r\n"
                            "\r\n"
                            "[Defaults]\r\n"
-                           "Program=\xC1rea M\xE1" "cula 30\xBA\r\n"
+                           "Program=\xC1rea M\xE1"
+                           "cula 30\xBA\r\n"
                            "Quoted=\"  spaced  \"\r\n"
                            "\r\n"
                            "[DATABASE]\r\n"
@@ -74,7 +75,9 @@ TEST(IniFile, AWriteAddsAMissingKeyInItsSectionAndAMissingSectionAtTheEnd) {
     EXPECT_EQ(home.readBytes("VZ800.ini"), expected);
     // And the latin letters go out as single bytes.
     IniFile::write(home.settingsPath(), "DEFAULTS", "Program", QStringLiteral("Mácula 10º"));
-    EXPECT_TRUE(home.readBytes("VZ800.ini").contains("Program=M\xE1" "cula 10\xBA\r\n"));
+    EXPECT_TRUE(home.readBytes("VZ800.ini")
+                    .contains("Program=M\xE1"
+                              "cula 10\xBA\r\n"));
     EXPECT_EQ(IniFile::read(home.settingsPath(), "DEFAULTS", "Program", {}),
               QStringLiteral("Mácula 10º"));
 }

@@ -1,6 +1,6 @@
+#include "TBIniSettings.h"
 #include "Convert.h"
 #include "QtPrinters.h"
-#include "TBIniSettings.h"
 #include "TempHome.h"
 #include "VzError.h"
 
@@ -87,9 +87,9 @@ TEST(TBIniSettings, ReadKeyTags) {
         const char* expected;
         const char* engine;
     } cases[] = {
-        {"Str", "Num", "42", "42"},      {"Str", "Absent", "error", "nada"},
-        {"Int", "Num", "42", "42"},      {"Int", "Absent", "1", "1"},
-        {"Int", "Text", "1", "1"},       {"Bool", "Num", "True", "True"},
+        {"Str", "Num", "42", "42"},         {"Str", "Absent", "error", "nada"},
+        {"Int", "Num", "42", "42"},         {"Int", "Absent", "1", "1"},
+        {"Int", "Text", "1", "1"},          {"Bool", "Num", "True", "True"},
         {"Bool", "Zero", "False", "False"}, {"Bool", "Absent", "True", "True"},
     };
     for (const auto& c : cases) {

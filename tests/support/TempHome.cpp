@@ -16,7 +16,9 @@ TempHome::TempHome(Contents contents) : m_previous(AppHome::path()) {
     AppHome::set(m_dir.path());
 }
 
-TempHome::~TempHome() { AppHome::set(m_previous); }
+TempHome::~TempHome() {
+    AppHome::set(m_previous);
+}
 
 void TempHome::writeFile(const QString& relative, const QString& text) const {
     const QString path = file(relative);
