@@ -57,8 +57,9 @@ struct TMatExame {
 
 using TArrayOfTMatExame = std::vector<TMatExame>;
 
-// Size of the bisection bound tables of "BuscaB".
-constexpr int kBuscaBTableSize = 101;
+// Size of the bisection bound tables of "BuscaB": one entry for every point a program may have
+// (at most 255), so that a large personal program never reads past them.
+constexpr int kBuscaBTableSize = 256;
 
 struct TEstadoExame {
     TExame exame;
@@ -89,4 +90,10 @@ struct TEstadoExame {
     // Device link: queued six-character frames and the last command sent.
     QStringList filaComandos;
     QString ultimoComando;
+
+    // Run counters that the strategies and the link keep up to date.
+    std::int32_t projecoes = 0;       // stimulus presentations ("E" commands) of the phase
+    std::int32_t redeterminacoes = 0; // second and third determinations finished
+    // Threshold of the seed point of each quadrant (1..4 at index 0..3), once the seed phase ends.
+    std::array<std::optional<std::int32_t>, 4> sementes{};
 };
