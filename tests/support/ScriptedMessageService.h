@@ -19,8 +19,7 @@ public:
 
     ScriptedMessageService() : m_scope(*this) {}
 
-    Answer show(const QString& text, const QString& caption, Buttons buttons,
-                Icon icon) override {
+    Answer show(const QString& text, const QString& caption, Buttons buttons, Icon icon) override {
         shown.append({text, caption, buttons, icon});
         if (!answers.empty()) {
             const Answer a = answers.front();

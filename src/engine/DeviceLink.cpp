@@ -1,0 +1,452 @@
+#include "DeviceLink.h"
+
+#include "AppHome.h"
+#include "Convert.h"
+#include "DeviceFrames.h"
+#include "ExamScreen.h"
+#include "Nearest.h"
+#include "SerialPort.h"
+#include "TBIniSettings.h"
+#include "TDataObject.h"
+#include "VzError.h"
+
+#include <QDir>
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+const QString kValido = QStringLiteral("Valido");
+const QString kResume = QStringLiteral("Resume");
+const QStringList kMovementCodes = {"ddd", "uuu", "rrr", "lll", "sss"};
+constexpr qint64 kReadChunk = 4096;
+
+void pause(std::chrono::milliseconds gap) {
+    if (gap.count() > 0)
+        std::this_thread::sleep_for(gap);
+}
+
+bool allDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
+QString settingsFile(const TBIniSettings& settings) {
+    const QString path = settings.GetSettingsPath();
+    return path.isEmpty() ? AppHome::file(QStringLiteral("VZ800.ini")) : path;
+}
+
+// Holds a flag up for the lifetime of the scope, whatever leaves it.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+DeviceLink::DeviceLink(TEstadoExame& state, const TBIniSettings& settings, SerialPort& port,
+                       ExamScreen& screen)
+    : DeviceLink(state, settings, port, screen, Pacing{}) {}
+
+DeviceLink::DeviceLink(TEstadoExame& state, const TBIniSettings& settings, SerialPort& port,
+                       ExamScreen& screen, Pacing pacing)
+    : m_state(state), m_settings(settings), m_port(port), m_screen(screen), m_pacing(pacing),
+      m_log(QDir(AppHome::workFolder()).filePath(QStringLiteral("Comandos.txt"))) {
+    // The list of points sent has stayed empty for as long as the instrument has existed; the
+    // file is still expected beside the command log.
+    SaveLines(QDir(AppHome::workFolder()).filePath(QStringLiteral("PontosEnviados.Txt")), {});
+    m_partialTimer.setSingleShot(true);
+    m_partialTimer.setInterval(m_pacing.partialReply);
+    m_partialTimer.callOnTimeout([this] { onPartialTimeout(); });
+    m_port.setReceivedCallback([this] { OnReply(); });
+}
+
+DeviceLink::~DeviceLink() {
+    m_port.setReceivedCallback({});
+    m_log.flush();
+}
+
+bool DeviceLink::runActive() const {
+    return m_listener && m_listener->RunActive();
+}
+
+// Set-up
+
+bool DeviceLink::OpenPort(const QString& portName) {
+    m_port.setPortName(portName);
+    if (!m_port.isOpen() && !m_port.open()) {
+        m_erroReferencia = true;
+        m_screen.Ask(QStringLiteral("Problemas na comunicação. Finalize o programa e reinicie o "
+                                    "microcomputador."),
+                     QStringLiteral("Erro"), MessageService::Buttons::Ok,
+                     MessageService::Icon::Error);
+        return false;
+    }
+    // Whatever the line held before the first command belongs to no reply of this exam.
+    m_port.purge();
+    m_assembler.clear();
+    m_stopped = false;
+    m_screen.SetCommunicationStatus(
+        QStringLiteral("Comunicação estabelecida usando porta \"%1\"").arg(portName));
+    return true;
+}
+
+void DeviceLink::QueueSetUp(const TDataObject& dados) {
+    const QString path = settingsFile(m_settings);
+    const int tempoArquivo = StrToInt(EngineReadKey(path, QStringLiteral("Str"),
+                                                    QStringLiteral("StimulusPresentationTime"),
+                                                    QStringLiteral("HARDWARE")));
+    const int velocidadeArquivo = StrToInt(EngineReadKey(
+        path, QStringLiteral("Str"), QStringLiteral("EnginesSpeed"), QStringLiteral("HARDWARE")));
+    // Read again at every bowl command; a value that is no number must stop the set-up here
+    // rather than in the middle of a presentation.
+    StrToInt(m_settings.GetBowlIntensity());
+
+    QueueFirst(CommandFrame('t', dados.GetTempoEstimulo()));
+    QueueFirst(CommandFrame('V', dados.GetVelocidadeMotores()));
+    QueueFirst(CommandFrame('B', dados.GetIntensidadeCupula()));
+    SetLedScales(dados.GetPrimeiroEstagio(), dados.GetSegundoEstagio());
+    QueueFirst(CommandFrame('t', tempoArquivo));
+    QueueFirst(CommandFrame('V', velocidadeArquivo));
+    m_settingUp = true;
+}
+
+QStringList DeviceLink::RunSetUpFrames(const TExame& exame) {
+    return {FixationCommand(FixationMoment::SetUp, exame),
+            StimulusCode(exame.tamEstimulo, exame.corEstimulo), QStringLiteral("m+0000"),
+            QStringLiteral("P+0000")};
+}
+
+void DeviceLink::Close() {
+    m_stopped = true;
+    m_partialTimer.stop();
+    m_port.close();
+    flushLog();
+    SaveLines(QDir(AppHome::workFolder()).filePath(QStringLiteral("PontosPlotados.txt")), m_ledLog);
+}
+
+// Sending
+
+void DeviceLink::SendCommand(const QString& text, int value) {
+    QString sent;
+    if (text.size() == 1) {
+        sent = CommandFrame(text[0], value);
+        m_state.ultimoComando = sent;
+        m_validoPendente = false;
+        m_log.append(QStringLiteral("========================"));
+    } else {
+        sent = text;
+        m_validoPendente = true;
+    }
+    m_log.append(QStringLiteral("E: ") + sent);
+    write(sent);
+    m_screen.AppendMemInfo(QStringLiteral("E: ") + sent);
+    flushLog();
+}
+
+void DeviceLink::SendFrame(const QString& frame) {
+    const std::optional<ParsedCommand> parsed = ParseCommandFrame(frame);
+    if (!parsed)
+        throw VzError(QStringLiteral("Comando \"%1\" inválido.").arg(frame));
+    SendCommand(QString(parsed->letter), parsed->value);
+}
+
+void DeviceLink::write(const QString& text) {
+    if (!m_port.write(text.toLatin1()))
+        m_log.append(QStringLiteral("Falha ao enviar \"%1\": %2").arg(text, m_port.errorString()));
+}
+
+void DeviceLink::checkQueueEntry(const QString& entry) {
+    if (!ParseCommandFrame(entry) && !kMovementCodes.contains(entry))
+        throw VzError(QStringLiteral("Comando \"%1\" inválido.").arg(entry));
+}
+
+void DeviceLink::QueueCommand(const QString& entry) {
+    checkQueueEntry(entry);
+    m_state.filaComandos.append(entry);
+}
+
+void DeviceLink::QueueFirst(const QString& entry) {
+    checkQueueEntry(entry);
+    m_state.filaComandos.prepend(entry);
+}
+
+void DeviceLink::SendNextQueued() {
+    if (m_state.filaComandos.isEmpty())
+        return;
+    const QString head = m_state.filaComandos.takeFirst();
+    if (head.size() == 3)
+        sendMovement(head);
+    else
+        SendFrame(head);
+    if (m_settingUp && m_state.filaComandos.isEmpty() && !runActive()) {
+        m_settingUp = false;
+        m_screen.EnableStartAndExit();
+        m_screen.SetExamStatus(QStringLiteral(
+            "Parâmetros definidos com êxito. Clique em \"Iniciar Exame\" para continuar"));
+    }
+}
+
+// Movement codes are not echoed and do not change the last command.
+void DeviceLink::sendMovement(const QString& code) {
+    pause(m_pacing.aroundMovement);
+    for (int i = 0; i < 3; ++i)
+        write(code);
+    pause(m_pacing.aroundMovement);
+    m_log.append(QStringLiteral("E: ") + code + QStringLiteral(" - 3x"));
+    flushLog();
+}
+
+void DeviceLink::SendPresentation(const Presentation& p) {
+    const auto point = [this](int i) -> const TMatExame& {
+        if (i < 0 || i >= int(m_state.pontos.size()))
+            throw VzError(QStringLiteral("Ponto %1 fora do programa de teste.").arg(i));
+        return m_state.pontos[i];
+    };
+    point(p.pontoAtual); // logged with the presentation
+    Frames f;
+    f.pontoAtual = p.pontoAtual;
+    switch (p.kind) {
+    case PresentationKind::Ordinary: {
+        const TMatExame& m = point(p.pontoAtual);
+        f = {m.motorH, m.motorV, m.foco, LedValueOf(m.nivel), true, p.pontoAtual};
+        break;
+    }
+    case PresentationKind::BlindSpot:
+        f = {int(Nearest(m_state.manchaCega[0])),
+             int(Nearest(m_state.manchaCega[1])),
+             int(Nearest(m_state.manchaCega[2])),
+             LedValueOf(p.intensidadeMC),
+             false,
+             p.pontoAtual};
+        break;
+    case PresentationKind::FalsePositive: {
+        const TMatExame& m = point(p.pontoAtual);
+        f = {m.motorH, m.motorV, m.foco, 0, false, p.pontoAtual};
+        break;
+    }
+    case PresentationKind::FalseNegative: {
+        const TMatExame& m = point(p.pontoFN);
+        const int nivel = m.nivel - 9;
+        f = {m.motorH, m.motorV, m.foco, nivel < 0 ? 0 : LedValueOf(nivel), true, p.pontoAtual};
+        break;
+    }
+    }
+    m_frames = f;
+    SendCommand(QStringLiteral("X"), f.x);
+    m_phase = 2;
+}
+
+void DeviceLink::SetLedScales(int firstStage, int secondStage) {
+    m_firstStage = firstStage;
+    m_secondStage = secondStage;
+}
+
+std::uint16_t DeviceLink::LedValueOf(int nivel) const {
+    return LedValue(nivel, m_firstStage, m_secondStage);
+}
+
+void DeviceLink::AppendCommandLog(const QString& line) {
+    m_log.append(line);
+}
+
+void DeviceLink::flushLog() {
+    m_log.flush();
+    if (!m_log.lastError().isEmpty() && !m_logErrorShown) {
+        m_logErrorShown = true;
+        m_screen.Ask(m_log.lastError(), QStringLiteral("Erro"), MessageService::Buttons::Ok,
+                     MessageService::Icon::Warning);
+    }
+}
+
+// Receiving
+
+QByteArray DeviceLink::readPort() {
+    QByteArray all;
+    for (QByteArray chunk = m_port.read(kReadChunk); !chunk.isEmpty();
+         chunk = m_port.read(kReadChunk))
+        all += chunk;
+    m_assembler.append(all);
+    return all;
+}
+
+void DeviceLink::OnReply() {
+    const QByteArray chars = readPort();
+    if (chars.count('\0') == chars.size())
+        m_log.append(QStringLiteral("R: <!!!!!!!>  Recebeu NULL "));
+    processReceived();
+}
+
+// Replies are handled one at a time, in order. A modal question opened while one is handled
+// runs a nested event loop that delivers further notifications: they only gather characters,
+// and the loop below takes them up once the question has been answered.
+void DeviceLink::processReceived() {
+    if (m_handling || m_stopped)
+        return;
+    {
+        FlagScope handling(m_handling);
+        while (!m_stopped) {
+            readPort(); // a port does not notify again for what arrived during a nested loop
+            const std::optional<FrameAssembler::Piece> piece = m_assembler.next();
+            if (!piece)
+                break;
+            if (piece->noise)
+                m_log.append(QStringLiteral("R: ") + piece->text +
+                             QStringLiteral("  (ignorado: fora de sincronismo)"));
+            else
+                handleReply(piece->text);
+        }
+    }
+    if (m_assembler.hasPartial() && !m_stopped)
+        m_partialTimer.start();
+    else
+        m_partialTimer.stop();
+}
+
+void DeviceLink::onPartialTimeout() {
+    if (m_handling || m_stopped || !m_assembler.hasPartial())
+        return;
+    {
+        FlagScope handling(m_handling);
+        handleReply(m_assembler.takePartial());
+    }
+    processReceived();
+}
+
+void DeviceLink::handleReply(const QString& reply) {
+    if (runActive())
+        m_screen.HideNotice();
+    m_log.append(QStringLiteral("R: ") + reply);
+    m_screen.AppendMemo2(reply);
+    pause(m_pacing.afterReply);
+    try {
+        if (m_listener && m_listener->PauseRequested() && !m_listener->PauseDialog())
+            return;
+        classify(reply);
+    } catch (const std::exception& e) {
+        // Whatever fails while a reply is handled is taken as a transmission error.
+        m_log.append(QStringLiteral("Erro: ") + QString::fromStdString(e.what()));
+        recover(reply);
+    }
+}
+
+void DeviceLink::classify(const QString& reply) {
+    if (reply == m_state.ultimoComando) {
+        SendCommand(kValido);
+    } else if (reply == kValido) {
+        m_screen.SetCommunicationStatus(QStringLiteral("Validação OK!"));
+    } else if (reply == QLatin1String("OERR2!") || reply == QLatin1String("OERR3!") ||
+               reply == QLatin1String("OERR4!")) {
+        if (reply != QLatin1String("OERR2!"))
+            m_validoPendente = false;
+        recover(reply);
+    } else if (reply == QLatin1String("FC_ERR")) {
+        m_erroReferencia = true;
+        recover(reply);
+    } else if (reply.size() == 6 && reply.startsWith(QLatin1String("Inter")) &&
+               reply[5].isDigit()) {
+        const bool active = runActive();
+        m_screen.AppendMemo2(active ? QStringLiteral("Run Exame = True sv")
+                                    : QStringLiteral("Run Exame = False sv"));
+        SendCommand(kResume);
+        if (active)
+            m_listener->PatientInterrupt(reply[5].digitValue());
+    } else {
+        handleStatus(reply);
+    }
+}
+
+void DeviceLink::handleStatus(const QString& reply) {
+    if (reply.size() != 6 || !allDigits(reply)) {
+        recover(reply);
+        return;
+    }
+    const int value = reply.toInt();
+    if (value > 2 && !m_state.filaComandos.isEmpty())
+        SendNextQueued();
+    else
+        continuePresentation(value);
+}
+
+void DeviceLink::continuePresentation(int value) {
+    switch (m_phase) {
+    case 1:
+        if (m_listener)
+            m_listener->HandleAnswer(value);
+        break;
+    case 2:
+        SendCommand(QStringLiteral("Y"), m_frames.y);
+        m_phase = 3;
+        break;
+    case 3:
+        SendCommand(QStringLiteral("F"), m_frames.foco);
+        m_phase = 4;
+        break;
+    case 4:
+        SendCommand(QStringLiteral("P"), 0);
+        m_phase = m_frames.bowl ? 5 : 6;
+        break;
+    case 5:
+        SendCommand(QStringLiteral("B"), StrToInt(m_settings.GetBowlIntensity()));
+        m_phase = 6;
+        break;
+    case 6:
+        sendPresentationLed();
+        m_phase = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceLink::sendPresentationLed() {
+    SendCommand(QStringLiteral("E"), std::min(m_frames.led, kMaxLedFrameValue));
+    m_screen.ShowPresentationCount(++m_state.projecoes);
+    const int i = m_frames.pontoAtual;
+    const TMatExame* p = i >= 0 && i < int(m_state.pontos.size()) ? &m_state.pontos[i] : nullptr;
+    const QString line = QStringLiteral("glin-> %1 Atenuacao-> %2    NumLimOK -> %3")
+                             .arg(i)
+                             .arg(p ? p->nivel : 0)
+                             .arg(p ? p->detFeitas : 0);
+    m_screen.AppendMemo1(line);
+    m_ledLog.append(line + QStringLiteral("    Valor do LED: %1").arg(m_frames.led));
+}
+
+void DeviceLink::recover(const QString& reply) {
+    if (m_listener)
+        m_listener->ReplyError(reply);
+    RecoverFromError();
+}
+
+void DeviceLink::RecoverFromError() {
+    const auto resendLast = [this] {
+        const std::optional<ParsedCommand> last = ParseCommandFrame(m_state.ultimoComando);
+        if (last)
+            SendCommand(QString(last->letter), last->value);
+        else
+            m_log.append(QStringLiteral("Nenhum comando a reenviar."));
+    };
+    if (!m_erroReferencia) {
+        if (m_validoPendente)
+            SendCommand(kValido);
+        else
+            resendLast();
+        return;
+    }
+    const MessageService::Answer answer =
+        m_screen.Ask(QStringLiteral("Erro de referenciamento!"), QStringLiteral("Erro"),
+                     MessageService::Buttons::RetryCancel, MessageService::Icon::Error);
+    if (answer == MessageService::Answer::Retry) {
+        m_erroReferencia = false;
+        resendLast();
+    } else {
+        // Nothing more is handled: the window is going away.
+        m_stopped = true;
+        m_screen.CloseWindow();
+    }
+}

@@ -1,0 +1,432 @@
+#include "Convert.h"
+#include "Cp1252.h"
+#include "DeviceFrames.h"
+#include "LinkFixture.h"
+#include "TDataObject.h"
+#include "VzError.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Answer = MessageService::Answer;
+
+QStringList readLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {"<missing>"};
+    QStringList lines = Cp1252::decode(f.readAll()).split("\r\n");
+    lines.removeLast(); // after the last line ending
+    return lines;
+}
+
+// Four points in the array, the second one with known motors and level.
+void fourPoints(TEstadoExame& state) {
+    state.pontos.assign(4, TMatExame{});
+    TMatExame& p = state.pontos[1];
+    p.motorH = 123;
+    p.motorV = -45;
+    p.foco = 67;
+    p.nivel = 20;
+    p.detFeitas = 1;
+    TMatExame& pool = state.pontos[3];
+    pool.motorH = 11;
+    pool.motorV = 22;
+    pool.foco = 33;
+    pool.nivel = 20;
+    state.manchaCega = {301.5, -12.4, 88.6};
+}
+
+} // namespace
+
+using DeviceLinkReplies = LinkFixture;
+
+TEST_F(DeviceLinkReplies, EachReplyGetsItsReaction) {
+    const struct {
+        bool afterValido; // the workstation's last word was "Valido"
+        const char* reply;
+        const char* sent;
+    } cases[] = {
+        {false, "X+0123", "Valido"},
+        {true, "X+0123", "Valido"}, // the echo repeated is confirmed again
+        {true, "Valido", ""},
+        {false, "OERR2!", "X+0123"},
+        {true, "OERR2!", "Valido"},
+        {true, "OERR3!", "X+0123"},
+        {true, "OERR4!", "X+0123"},
+        {false, "Y+0001", "X+0123"}, // an echo of something never sent
+        {true, "Inter1", "Resume"},  // outside a run: only answered
+    };
+    for (const auto& c : cases) {
+        link->SendCommand("X", 123);
+        if (c.afterValido)
+            link->SendCommand("Valido");
+        sent();
+        screen.communicationStatus.clear();
+        deliver(c.reply);
+        EXPECT_EQ(sent(), c.sent) << c.reply << (c.afterValido ? " after Valido" : "");
+        EXPECT_EQ(screen.communicationStatus.contains("Validação OK!"),
+                  QString(c.reply) == "Valido")
+            << c.reply;
+    }
+    EXPECT_TRUE(run.interrupts.empty());
+    EXPECT_EQ(screen.memo2.last(), "Run Exame = False sv");
+    EXPECT_EQ(run.errors, (QStringList{"OERR2!", "OERR2!", "OERR3!", "OERR4!", "Y+0001"}));
+}
+
+TEST_F(DeviceLinkReplies, ReferenceErrorAsksTheOperator) {
+    const struct {
+        Answer answer;
+        const char* sent;
+        int closed;
+    } cases[] = {{Answer::Retry, "X+0123", 0}, {Answer::Cancel, "", 1}};
+    for (const auto& c : cases) {
+        screen.questions.clear();
+        link->OpenPort("memoria");
+        link->SendCommand("X", 123);
+        link->SendCommand("Valido");
+        sent();
+        screen.answers.push_back(c.answer);
+        deliver("FC_ERR");
+        ASSERT_EQ(screen.questions.size(), 1);
+        EXPECT_EQ(screen.questions[0].text, "Erro de referenciamento!");
+        EXPECT_EQ(screen.questions[0].caption, "Erro");
+        EXPECT_EQ(screen.questions[0].buttons, MessageService::Buttons::RetryCancel);
+        EXPECT_EQ(sent(), c.sent);
+        EXPECT_EQ(screen.closed, c.closed);
+        EXPECT_EQ(link->ReferenceError(), c.answer == Answer::Cancel);
+        // After a cancel nothing more is handled.
+        deliver("X+0123");
+        EXPECT_EQ(sent(), c.answer == Answer::Retry ? "Valido" : "");
+    }
+}
+
+TEST_F(DeviceLinkReplies, StatusReleasesTheQueueBeforeThePresentation) {
+    fourPoints(state);
+    link->SetLedScales(1000, 1000);
+    const struct {
+        QStringList queued;
+        const char* status;
+        const char* sent;
+    } cases[] = {
+        {{"C+0960", "r+0000"}, "000003", "C+0960"},
+        {{}, "000003", "F+0067"},
+        {{"C+0960"}, "000002", "F+0067"}, // 1 and 2 never release the queue
+    };
+    for (const auto& c : cases) {
+        state.filaComandos.clear();
+        link->SendPresentation({PresentationKind::Ordinary, 1});
+        sent();
+        complete(); // Y
+        for (const QString& f : c.queued)
+            link->QueueCommand(f);
+        deliver(state.ultimoComando.toLatin1());
+        sent();
+        deliver(c.status);
+        EXPECT_EQ(sent(), c.sent) << c.status << " with " << c.queued.size() << " queued";
+    }
+}
+
+TEST_F(DeviceLinkReplies, PresentationsOfEveryKind) {
+    fourPoints(state);
+    link->SetLedScales(1000, 1000);
+    const struct {
+        Presentation presentation;
+        std::vector<const char*> frames;
+        int led;
+    } cases[] = {
+        {{PresentationKind::Ordinary, 1},
+         {"X+0123", "Y-0045", "F+0067", "P+0000", "B+0100", "E+0010"},
+         10},
+        // Rounded blind-spot motors, the blind-spot level (10 dB), no bowl command.
+        {{PresentationKind::BlindSpot, 1, 0, 10},
+         {"X+0302", "Y-0012", "F+0089", "P+0000", "E+0100"},
+         100},
+        {{PresentationKind::FalsePositive, 1},
+         {"X+0123", "Y-0045", "F+0067", "P+0000", "E+0000"},
+         0},
+        // The pool point 9 dB brighter than its threshold of 20.
+        {{PresentationKind::FalseNegative, 1, 3},
+         {"X+0011", "Y+0022", "F+0033", "P+0000", "B+0100", "E+0079"},
+         79},
+    };
+    int count = 0;
+    for (const auto& c : cases) {
+        link->SendPresentation(c.presentation);
+        EXPECT_EQ(link->Phase(), 2);
+        std::vector<QByteArray> frames = {sent()};
+        while (frames.back().startsWith('E') == false && frames.size() < 8)
+            frames.push_back(complete());
+        ASSERT_EQ(frames.size(), c.frames.size()) << int(c.presentation.kind);
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i], c.frames[i]) << int(c.presentation.kind) << " frame " << i;
+        EXPECT_EQ(link->Phase(), 1);
+        EXPECT_EQ(screen.presentationCount, ++count);
+        EXPECT_EQ(state.projecoes, count);
+        EXPECT_EQ(screen.memo1.last(), "glin-> 1 Atenuacao-> 20    NumLimOK -> 1");
+        EXPECT_EQ(
+            link->LedLog().last(),
+            QString("glin-> 1 Atenuacao-> 20    NumLimOK -> 1    Valor do LED: %1").arg(c.led));
+        // The status after "E" carries the patient's answer to the run.
+        deliver(state.ultimoComando.toLatin1());
+        sent();
+        deliver("000002");
+        EXPECT_EQ(run.answers.back(), 2);
+        EXPECT_EQ(sent(), "");
+    }
+    EXPECT_THROW(link->SendPresentation({PresentationKind::Ordinary, 4}), VzError);
+}
+
+TEST_F(DeviceLinkReplies, TheRunAnswersWithTheNextPresentation) {
+    fourPoints(state);
+    run.active = true;
+    run.onAnswer = [this](int value) {
+        if (value == 1)
+            link->SendPresentation({PresentationKind::Ordinary, 1});
+    };
+    link->SendPresentation({PresentationKind::FalsePositive, 1});
+    sent();
+    for (int i = 0; i < 4; ++i)
+        complete();
+    EXPECT_EQ(link->Phase(), 1);
+    EXPECT_EQ(complete("000004"), ""); // unknown command: nothing is sent
+    EXPECT_EQ(link->Phase(), 1);
+    deliver("000001");
+    EXPECT_EQ(sent(), "X+0123");
+    EXPECT_EQ(link->Phase(), 2);
+    EXPECT_EQ(run.answers, (std::vector<int>{4, 1}));
+    EXPECT_GT(screen.noticeHidden, 0);
+}
+
+TEST_F(DeviceLinkReplies, AnLedValueTooLargeForAFrameIsSentAsTheLargestOne) {
+    fourPoints(state);
+    link->SetLedScales(1000, 20000);
+    state.pontos[1].nivel = 32; // the false-negative level is 23
+    link->SendPresentation({PresentationKind::FalseNegative, 1, 1});
+    sent();
+    QByteArray last;
+    for (int i = 0; i < 5; ++i)
+        last = complete();
+    EXPECT_EQ(last, "E+9999");
+}
+
+TEST_F(DeviceLinkReplies, PatientInterruptionsReachARunningExam) {
+    run.active = true;
+    link->SendCommand("E", 10);
+    sent();
+    deliver("Inter1");
+    EXPECT_EQ(sent(), "Resume");
+    EXPECT_EQ(screen.memo2.last(), "Run Exame = True sv");
+    EXPECT_TRUE(link->ValidoPending());
+    deliver("OERR2!"); // after "Resume" the recovery repeats the confirmation
+    EXPECT_EQ(sent(), "Valido");
+    deliver("Inter0");
+    EXPECT_EQ(run.interrupts, (std::vector<int>{1, 0}));
+    EXPECT_EQ(screen.noticeHidden, 3);
+}
+
+TEST_F(DeviceLinkReplies, ThePauseDialogTakesTheReply) {
+    for (bool handle : {false, true}) {
+        link->SendCommand("X", 123);
+        sent();
+        run.pauseRequested = true;
+        run.handleAfterPause = handle;
+        deliver("X+0123");
+        EXPECT_EQ(sent(), handle ? "Valido" : "") << handle;
+    }
+    EXPECT_EQ(run.pauseDialogs, 2);
+}
+
+TEST_F(DeviceLinkReplies, RepliesWaitWhileAQuestionIsOpen) {
+    link->SendCommand("X", 123);
+    link->SendCommand("Valido");
+    link->QueueCommand("Y+0001");
+    sent();
+    QByteArray sentDuringQuestion = "?";
+    screen.onAsk = [&] {
+        // The modal box's own event loop delivers what the instrument sends meanwhile.
+        deliver("Valido000003");
+        sentDuringQuestion = sent();
+    };
+    deliver("FC_ERR");
+    EXPECT_EQ(sentDuringQuestion, "");
+    EXPECT_EQ(sent(), "X+0123Y+0001");
+    EXPECT_EQ(screen.memo2, (QStringList{"FC_ERR", "Valido", "000003"}));
+
+    // The same for the run's pause dialog.
+    run.pauseRequested = true;
+    run.duringPause = [&] {
+        deliver("Inter1");
+        sentDuringQuestion = sent();
+    };
+    deliver("Y+0001");
+    EXPECT_EQ(sentDuringQuestion, "");
+    EXPECT_EQ(sent(), "Resume");
+}
+
+TEST_F(DeviceLinkReplies, FramesInPiecesOrTogetherGetTheReactionOfWholeOnes) {
+    const struct {
+        const char* name;
+        std::vector<QByteArray> reads;
+    } cases[] = {
+        {"whole", {"X+0123", "000003"}},
+        {"1+5", {"X", "+0123", "0", "00003"}},
+        {"2+4", {"X+", "0123", "00", "0003"}},
+        {"3+3", {"X+0", "123", "000", "003"}},
+        {"straddling", {"X+0123000", "003"}},
+        {"one read", {"X+0123000003"}},
+        {"NUL",
+         {QByteArray("X+0\0"
+                     "123",
+                     7),
+          QByteArray("\0"
+                     "000003",
+                     7)}},
+        {"noise before",
+         {"#X+0123", "\xff"
+                     "000003"}},
+    };
+    for (const auto& c : cases) {
+        link->SendCommand("X", 123);
+        link->QueueCommand("Y+0001");
+        sent();
+        for (const QByteArray& chunk : c.reads)
+            deliver(chunk);
+        EXPECT_EQ(sent(), "ValidoY+0001") << c.name;
+        EXPECT_TRUE(run.errors.isEmpty()) << c.name;
+        EXPECT_TRUE(state.filaComandos.isEmpty()) << c.name;
+    }
+}
+
+class GarbledReplies : public LinkFixture {
+protected:
+    GarbledReplies() : LinkFixture(20ms) {}
+};
+
+TEST_F(GarbledReplies, AGarbledReplyIsRecoveredOnceAndAlignmentReturns) {
+    const struct {
+        const char* name;
+        QByteArray garbled;
+        const char* recovery;
+    } cases[] = {
+        {"garbled echo", "X+0#23", "X+0123"},
+        {"dropped character", "X+023", "X+0123"},
+        {"garbled status", "00#003", "Valido"},
+        {"six of noise", "######", "Valido"},
+    };
+    for (const auto& c : cases) {
+        run.errors.clear();
+        link->SendCommand("X", 123);
+        if (c.garbled.startsWith('0') || c.garbled.startsWith('#'))
+            deliver("X+0123"); // the echo came through; the status is garbled
+        link->QueueCommand("Y+0001");
+        sent();
+        deliver(c.garbled);
+        letPartialReplyExpire();
+        EXPECT_EQ(sent(), c.recovery) << c.name;
+        EXPECT_EQ(run.errors.size(), 1) << c.name;
+        // The instrument answers the resend; everything after it is read in step.
+        if (QByteArray(c.recovery) == "X+0123")
+            deliver("X+0123");
+        deliver("000003");
+        EXPECT_EQ(sent(), QByteArray(c.recovery) == "X+0123" ? "ValidoY+0001" : "Y+0001") << c.name;
+        EXPECT_EQ(run.errors.size(), 1) << c.name;
+    }
+}
+
+TEST_F(DeviceLinkReplies, SetUpFramesGoOutInTheirOrder) {
+    TDataObject dados;
+    dados.SetHardware("1000", "1000", "90", "300", "7");
+    TExame exame;
+    exame.alvoFixacao = "Central";
+    exame.tamEstimulo = "III";
+    exame.corEstimulo = "Branca";
+    link->QueueSetUp(dados);
+    for (const QString& frame : DeviceLink::RunSetUpFrames(exame))
+        link->QueueCommand(frame);
+    link->SendNextQueued();
+
+    // V and t from the settings file first, then the run parameters, then the run's part.
+    const QByteArray expected[] = {"V+0005", "t+0200", "B+0090", "V+0007", "t+0300",
+                                   "c+0001", "T+0040", "m+0000", "P+0000"};
+    QByteArray frame = sent();
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(frame, expected[i]) << i;
+        EXPECT_EQ(screen.startEnabled, i + 1 == std::size(expected) ? 1 : 0) << i;
+        if (i + 1 < std::size(expected))
+            frame = complete();
+    }
+    EXPECT_EQ(screen.examStatus.last(),
+              "Parâmetros definidos com êxito. Clique em \"Iniciar Exame\" para continuar");
+    EXPECT_EQ(link->LedValueOf(0), 1000);
+    // The end of a run drains the queue again: the set-up is not announced twice.
+    link->QueueCommand("s+0000");
+    EXPECT_EQ(complete(), "s+0000");
+    EXPECT_EQ(screen.startEnabled, 1);
+}
+
+TEST_F(DeviceLinkReplies, SetUpStopsOnASettingThatIsNoNumber) {
+    home.writeFile("VZ800.ini", "[HARDWARE]\nStimulusPresentationTime=200\nEnginesSpeed=x\n");
+    TDataObject dados;
+    EXPECT_THROW(link->QueueSetUp(dados), ConvertError);
+    EXPECT_TRUE(state.filaComandos.isEmpty());
+}
+
+TEST_F(DeviceLinkReplies, APortThatWillNotOpen) {
+    port.close();
+    port.failOpen("busy");
+    EXPECT_FALSE(link->OpenPort("ttyS9"));
+    ASSERT_EQ(screen.questions.size(), 1);
+    EXPECT_EQ(screen.questions[0].text,
+              "Problemas na comunicação. Finalize o programa e reinicie o microcomputador.");
+    EXPECT_EQ(screen.questions[0].caption, "Erro");
+    EXPECT_TRUE(link->ReferenceError());
+    EXPECT_EQ(screen.communicationStatus,
+              (QStringList{"Comunicação estabelecida usando porta \"memoria\""}));
+}
+
+TEST_F(DeviceLinkReplies, MovementCodesGoOutThreeTimesUnconfirmed) {
+    link->SendCommand("X", 123);
+    link->QueueFirst("ddd");
+    sent();
+    link->SendNextQueued();
+    EXPECT_EQ(sent(), "ddddddddd");
+    EXPECT_EQ(state.ultimoComando, "X+0123");
+    EXPECT_THROW(link->QueueCommand("dd"), VzError);
+    EXPECT_THROW(link->QueueFirst("X+01234"), VzError);
+    EXPECT_TRUE(state.filaComandos.isEmpty());
+}
+
+TEST_F(DeviceLinkReplies, WorkingFiles) {
+    const QString work = home.file("work");
+    fourPoints(state);
+    link->SetLedScales(1000, 1000);
+    link->SendCommand("X", 123);
+    deliver("X+0123");
+    deliver(QByteArray(1, '\0'));
+    link->QueueFirst("uuu");
+    link->SendNextQueued();
+    link->AppendCommandLog("Comando desconhecido!");
+    link->SendPresentation({PresentationKind::Ordinary, 1});
+    EXPECT_EQ(readLines(work + "/Comandos.txt"),
+              (QStringList{"========================", "E: X+0123", "R: X+0123", "E: Valido",
+                           "R: <!!!!!!!>  Recebeu NULL ", "E: uuu - 3x", "Comando desconhecido!",
+                           "========================", "E: X+0123"}));
+    EXPECT_EQ(readLines(work + "/PontosEnviados.Txt"), QStringList{});
+    EXPECT_EQ(screen.memInfo, (QStringList{"E: X+0123", "E: Valido", "E: X+0123"}));
+
+    sent();
+    for (int i = 0; i < 5; ++i)
+        complete();
+    link->Close();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(readLines(work + "/PontosPlotados.txt"),
+              QStringList{"glin-> 1 Atenuacao-> 20    NumLimOK -> 1    Valor do LED: 10"});
+
+    // The next exam window starts both logs afresh.
+    DeviceLink next(state, settings, port, screen);
+    EXPECT_EQ(readLines(work + "/Comandos.txt"), QStringList{});
+}
