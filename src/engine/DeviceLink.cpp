@@ -57,8 +57,8 @@ DeviceLink::DeviceLink(TEstadoExame& state, const TBIniSettings& settings, Seria
                        ExamScreen& screen, Pacing pacing)
     : m_state(state), m_settings(settings), m_port(port), m_screen(screen), m_pacing(pacing),
       m_log(QDir(AppHome::workFolder()).filePath(QStringLiteral("Comandos.txt"))) {
-    // The list of points sent has stayed empty for as long as the instrument has existed; the
-    // file is still expected beside the command log.
+    // Nothing fills the list of points sent, but whoever reads the working files expects it
+    // beside the command log.
     SaveLines(QDir(AppHome::workFolder()).filePath(QStringLiteral("PontosEnviados.Txt")), {});
     m_partialTimer.setSingleShot(true);
     m_partialTimer.setInterval(m_pacing.partialReply);

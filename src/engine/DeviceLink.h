@@ -86,7 +86,8 @@ public:
     // The run's part of the set-up, queued after QueueSetUp: fixation target, stimulus, "m+0000",
     // "P+0000".
     static QStringList RunSetUpFrames(const TExame& exame);
-    // Closes the port and saves the LED log (when the exam window closes).
+    // Closes the port and saves the LED log (when the exam window closes); raises FileError
+    // when the log cannot be written.
     void Close();
 
     // Sends a letter with its value as a command frame, or a fixed word ("Valido", "Resume").

@@ -50,15 +50,12 @@ TEST_F(DeviceLinkReplies, EachReplyGetsItsReaction) {
         const char* reply;
         const char* sent;
     } cases[] = {
-        {false, "X+0123", "Valido"},
-        {true, "X+0123", "Valido"}, // the echo repeated is confirmed again
-        {true, "Valido", ""},
-        {false, "OERR2!", "X+0123"},
-        {true, "OERR2!", "Valido"},
-        {true, "OERR3!", "X+0123"},
-        {true, "OERR4!", "X+0123"},
-        {false, "Y+0001", "X+0123"}, // an echo of something never sent
-        {true, "Inter1", "Resume"},  // outside a run: only answered
+        {false, "X+0123", "Valido"}, {true, "X+0123", "Valido"}, // the echo repeated is confirmed
+                                                                 // again
+        {true, "Valido", ""},        {false, "OERR2!", "X+0123"}, {true, "OERR2!", "Valido"},
+        {false, "OERR3!", "X+0123"}, {true, "OERR3!", "X+0123"},  {false, "OERR4!", "X+0123"},
+        {true, "OERR4!", "X+0123"},  {false, "Y+0001", "X+0123"}, // an echo of something never sent
+        {true, "Inter1", "Resume"},                               // outside a run: only answered
     };
     for (const auto& c : cases) {
         link->SendCommand("X", 123);
@@ -74,7 +71,8 @@ TEST_F(DeviceLinkReplies, EachReplyGetsItsReaction) {
     }
     EXPECT_TRUE(run.interrupts.empty());
     EXPECT_EQ(screen.memo2.last(), "Run Exame = False sv");
-    EXPECT_EQ(run.errors, (QStringList{"OERR2!", "OERR2!", "OERR3!", "OERR4!", "Y+0001"}));
+    EXPECT_EQ(run.errors,
+              (QStringList{"OERR2!", "OERR2!", "OERR3!", "OERR3!", "OERR4!", "OERR4!", "Y+0001"}));
 }
 
 TEST_F(DeviceLinkReplies, ReferenceErrorAsksTheOperator) {
@@ -429,4 +427,15 @@ TEST_F(DeviceLinkReplies, WorkingFiles) {
     // The next exam window starts both logs afresh.
     DeviceLink next(state, settings, port, screen);
     EXPECT_EQ(readLines(work + "/Comandos.txt"), QStringList{});
+}
+
+TEST_F(DeviceLinkReplies, AFailureWhileTheRunHandlesAnAnswerIsATransmissionError) {
+    fourPoints(state);
+    run.onAnswer = [](int) { throw ConvertError("'x' is not a valid integer value"); };
+    link->SendPresentation({PresentationKind::FalsePositive, 1});
+    sent();
+    for (int i = 0; i < 4; ++i)
+        complete();
+    EXPECT_EQ(complete("000002"), "Valido"); // the confirmation is repeated
+    EXPECT_EQ(run.errors, QStringList{"000002"});
 }
