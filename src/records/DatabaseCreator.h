@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+
+// Makes a new database: the schema scripts of the application folder's schema/, then the age
+// norms. Also brings an existing database up to the newest script.
+namespace DatabaseCreator {
+
+// path as DATABASE/PathBD names it (relative to the application folder, or "host:/path").
+// normsFile: the norms to load; empty means schema/normalref.csv of the application folder.
+// Refuses to touch an existing file; on any failure nothing is left behind. Raises VzError.
+void CreateDatabase(const QString& path, const QString& normsFile = {});
+
+// The version of the newest script applied to the database: 0 for an empty database; a
+// database made before versions were kept counts as version 1.
+int SchemaVersion(QSqlDatabase& db);
+
+// Applies, in order, every script of the folder above the database's version; returns how
+// many. Must run outside any open transaction of the connection. Raises VzError naming the
+// script and statement that failed.
+int UpgradeSchema(QSqlDatabase& db, const QString& schemaFolder);
+
+} // namespace DatabaseCreator

@@ -1,0 +1,37 @@
+#include "TDDadosClinica.h"
+
+#include "TDMVovaveruze.h"
+
+TDDadosClinica::TDDadosClinica(TDMVovaveruze& dm)
+    : m_dm(dm), m_dados(dm.IBQueryDadosClinica), m_operation(dm.IBQueryClinicaOperation) {}
+
+void TDDadosClinica::SelectDadosClinica() {
+    m_dados.SetSQL(QStringLiteral("SELECT * FROM DadosClinica WHERE ID = 1"));
+    m_dados.Open();
+}
+
+bool TDDadosClinica::ExistsDadosClinica() {
+    m_operation.SetSQL(QStringLiteral("SELECT * FROM DadosClinica"));
+    m_operation.Open();
+    const bool exists = !m_operation.IsEmpty();
+    m_operation.Close();
+    return exists;
+}
+
+void TDDadosClinica::Gravar(bool inserir, const QString& nome, const QString& endereco,
+                            const QString& telefone, const QString& cidadeEstado,
+                            const QByteArray& logoBmp) {
+    TDMVovaveruze::TWork work(m_dm);
+    m_operation.SetSQL(
+        inserir ? QStringLiteral("Execute Procedure InsertDadosClinica "
+                                 ":nome,:endereco,:telefone,:cidadeEstado,:logoClinica")
+                : QStringLiteral("Execute Procedure UpdateDadosClinica "
+                                 ":nome,:endereco,:telefone,:cidadeEstado,:logoClinica"));
+    m_operation.SetParam("nome", nome);
+    m_operation.SetParam("endereco", endereco);
+    m_operation.SetParam("telefone", telefone);
+    m_operation.SetParam("cidadeEstado", cidadeEstado);
+    m_operation.SetParam("logoClinica", logoBmp);
+    m_operation.ExecSQL();
+    work.Commit();
+}

@@ -1,0 +1,214 @@
+#include "TDExame.h"
+
+#include "TDMVovaveruze.h"
+#include "TextLines.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+const QString kInsertExame = QStringLiteral(
+    "Execute Procedure InsertExame :id,:idPaciente,:idade,:data,:hora,:programa,:estrategia,"
+    ":olho,:monitoraMC,:tamEstimulo,:corEstimulo,:tipoFixacao,:limiarFoveal,:acuidade,:rxEsf,"
+    ":rxCil,:rxEixo,:diamPup,:duracao,:PF,:FN,:FP,:totalPonto,:flutuacao,:MD,:PSD,:SF,:CPSD,"
+    ":GHT,:background,:fileXYZ,:observacao,:diagnostico");
+
+} // namespace
+
+TDExame::TDExame(TDMVovaveruze& dm)
+    : m_dm(dm), m_browse(dm.IBQueryExame), m_operation(dm.IBQueryExameOperation), m_pertence(dm) {}
+
+int TDExame::SaveExame() {
+    const TValoresExame& v = m_valores;
+    TDMVovaveruze::TWork work(m_dm);
+    m_operation.SetSQL(kInsertExame);
+    m_operation.SetParam("id", 0);
+    m_operation.SetParam("idPaciente", v.idPaciente);
+    m_operation.SetParam("idade", v.idade);
+    m_operation.SetParam("data", v.data);
+    m_operation.SetParam("hora", v.hora);
+    m_operation.SetParam("programa", v.programa);
+    m_operation.SetParam("estrategia", v.estrategia);
+    m_operation.SetParam("olho", v.olho);
+    m_operation.SetParam("monitoraMC", v.monitoraMC);
+    m_operation.SetParam("tamEstimulo", v.tamEstimulo);
+    m_operation.SetParam("corEstimulo", v.corEstimulo);
+    m_operation.SetParam("tipoFixacao", v.tipoFixacao);
+    m_operation.SetParam("limiarFoveal", v.limiarFoveal);
+    m_operation.SetParam("acuidade", v.acuidade);
+    m_operation.SetParam("rxEsf", v.rxEsf);
+    m_operation.SetParam("rxCil", v.rxCil);
+    m_operation.SetParam("rxEixo", v.rxEixo);
+    m_operation.SetParam("diamPup", v.diamPup);
+    m_operation.SetParam("duracao", v.duracao);
+    m_operation.SetParam("PF", v.pf);
+    m_operation.SetParam("FN", v.fn);
+    m_operation.SetParam("FP", v.fp);
+    m_operation.SetParam("totalPonto", v.totalPontos);
+    m_operation.SetParam("flutuacao", v.flutuacao);
+    m_operation.SetParam("MD", v.md);
+    m_operation.SetParam("PSD", v.psd);
+    m_operation.SetParam("SF", v.sf);
+    m_operation.SetParam("CPSD", v.cpsd);
+    m_operation.SetParam("GHT", v.ght);
+    m_operation.SetParam("background", v.background);
+    m_operation.SetParam("fileXYZ", TextLines::Join(v.fileXYZ));
+    m_operation.SetParam("observacao", TextLines::Join(v.observacao));
+    m_operation.SetParam("diagnostico", TextLines::Join(v.diagnostico));
+    // The procedure hands back the number it gave, the highest of all exams.
+    const int idExame = m_operation.ExecSQL().value(0).toInt();
+
+    m_operation.SetSQL(QStringLiteral("SELECT * FROM MEDICO WHERE nome = :nome"));
+    m_operation.SetParam("nome", v.nomeMedico);
+    m_operation.Open();
+    const int idMedico = m_operation.AsInteger("ID");
+    m_operation.Close();
+
+    m_pertence.LinkExame(idMedico, v.idPaciente, idExame);
+    work.Commit();
+    m_valores.idExame = idExame;
+    m_valores.idMedico = idMedico;
+    return idExame;
+}
+
+void TDExame::DeleteExame() {
+    const int idExame = m_browse.AsInteger("ID");
+    const int idPaciente = m_browse.AsInteger("IDPACIENTE");
+    {
+        TDMVovaveruze::TWork work(m_dm);
+        TDataSet& links = m_dm.IBQueryPacienteOperation;
+        links.SetSQL(QStringLiteral("SELECT * FROM Pertence WHERE idExame = :idExame"));
+        links.SetParam("idExame", idExame);
+        links.Open();
+        const int idMedico = links.AsInteger("IDMEDICO");
+        links.Close();
+        m_pertence.UnlinkExame(idMedico, idPaciente, idExame);
+        m_operation.SetSQL(QStringLiteral("Execute Procedure DeleteExameByID :ID"));
+        m_operation.SetParam("ID", idExame);
+        m_operation.ExecSQL();
+        work.Commit();
+    }
+    RefreshExames();
+}
+
+void TDExame::UpdateDiagnosticoObs(int idExame, const QStringList& diagnostico,
+                                   const QStringList& observacao) {
+    TDMVovaveruze::TWork work(m_dm);
+    m_operation.SetSQL(
+        QStringLiteral("Execute Procedure UpdateDiagnosticoObsByID :ID,:diagnostico,:observacao"));
+    m_operation.SetParam("ID", idExame);
+    m_operation.SetParam("diagnostico", TextLines::Join(diagnostico));
+    m_operation.SetParam("observacao", TextLines::Join(observacao));
+    m_operation.ExecSQL();
+    work.Commit();
+}
+
+bool TDExame::selectBrowse(const QString& sql, const QString& param, const QVariant& value) {
+    m_browse.SetSQL(sql);
+    if (!param.isEmpty())
+        m_browse.SetParam(param, value);
+    m_browse.Open();
+    return !m_browse.IsEmpty();
+}
+
+void TDExame::RefreshExames() {
+    selectBrowse(QStringLiteral("SELECT * FROM Exame ORDER BY ID ASC"), {}, {});
+}
+
+void TDExame::SelectExamesPaciente(int idPaciente) {
+    selectBrowse(
+        QStringLiteral("SELECT * FROM Exame WHERE idPaciente = :idpaciente ORDER BY ID ASC"),
+        "idpaciente", idPaciente);
+}
+
+bool TDExame::SelectExame(int idExame) {
+    return selectBrowse(QStringLiteral("SELECT * FROM Exame WHERE ID = :ID"), "ID", idExame);
+}
+
+bool TDExame::FindByDiagnostico(const QString& padrao) {
+    return selectBrowse(QStringLiteral("SELECT * FROM Exame WHERE diagnostico LIKE :diagnostico"),
+                        "diagnostico", padrao);
+}
+
+bool TDExame::FindByObservacao(const QString& padrao) {
+    return selectBrowse(QStringLiteral("SELECT * FROM Exame WHERE observacao LIKE :observacao"),
+                        "observacao", padrao);
+}
+
+bool TDExame::FindByData(const QDate& data) {
+    return selectBrowse(QStringLiteral("SELECT * FROM Exame WHERE data = :data"), "data", data);
+}
+
+bool TDExame::PacienteSemExames(int idPaciente) {
+    m_operation.SetSQL(QStringLiteral("SELECT * FROM Exame WHERE idPaciente = :ID"));
+    m_operation.SetParam("ID", idPaciente);
+    m_operation.Open();
+    const bool none = m_operation.IsEmpty();
+    m_operation.Close();
+    return none;
+}
+
+void TDExame::bindEarlier(int idPaciente, const QString& programa, const QString& olho,
+                          const QString& estrategia) {
+    m_operation.SetParam("idPaciente", idPaciente);
+    m_operation.SetParam("programa", programa);
+    m_operation.SetParam("estrategia", estrategia);
+    m_operation.SetParam("olho", olho);
+}
+
+bool TDExame::ExistsExameAnterior(int idPaciente, const QString& programa, const QString& olho,
+                                  const QString& estrategia) {
+    m_operation.SetSQL(QStringLiteral(
+        "SELECT FIRST 1 FILEXYZ FROM Exame WHERE idPaciente  = :idPaciente AND programa   = "
+        ":programa   AND estrategia = :estrategia AND olho       = :olho ORDER BY ID DESC"));
+    bindEarlier(idPaciente, programa, olho, estrategia);
+    m_operation.Open();
+    const bool found = !m_operation.IsEmpty();
+    m_operation.Close();
+    return found;
+}
+
+QStringList TDExame::GetFileXYZAnterior(int idPaciente, const QString& programa,
+                                        const QString& olho, const QString& estrategia) {
+    m_operation.SetSQL(QStringLiteral(
+        "SELECT FIRST 1 fileXYZ FROM Exame WHERE idPaciente  = :idPaciente AND programa   = "
+        ":programa   AND estrategia = :estrategia AND olho       = :olho ORDER BY ID DESC"));
+    bindEarlier(idPaciente, programa, olho, estrategia);
+    m_operation.Open();
+    const QStringList lines = TextLines::Split(m_operation.AsString("FILEXYZ"));
+    m_operation.Close();
+    return lines;
+}
+
+void TDExame::readPaciente() {
+    m_operation.SetSQL(QStringLiteral("SELECT * FROM Paciente WHERE ID = :idPaciente"));
+    m_operation.SetParam("idPaciente", m_browse.AsInteger("IDPACIENTE"));
+    m_operation.Open();
+}
+
+QString TDExame::GetNomePaciente() {
+    readPaciente();
+    const QString nome = m_operation.AsString("NOME");
+    m_operation.Close();
+    return nome;
+}
+
+int TDExame::GetNumFichaPaciente() {
+    readPaciente();
+    const int ficha = m_operation.AsInteger("NUMFICHA");
+    m_operation.Close();
+    return ficha;
+}
+
+QString TDExame::GetNomeMedico() {
+    m_operation.SetSQL(QStringLiteral("SELECT * FROM Pertence WHERE idExame = :idExame"));
+    m_operation.SetParam("idExame", m_browse.AsInteger("ID"));
+    m_operation.Open();
+    const int idMedico = m_operation.AsInteger("IDMEDICO");
+    m_operation.SetSQL(QStringLiteral("SELECT * FROM Medico WHERE ID = :ID"));
+    m_operation.SetParam("ID", idMedico);
+    m_operation.Open();
+    const QString nome = m_operation.AsString("NOME");
+    m_operation.Close();
+    return nome;
+}

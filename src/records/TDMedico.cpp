@@ -1,0 +1,60 @@
+#include "TDMedico.h"
+
+#include "TDMVovaveruze.h"
+
+#include <QSqlRecord>
+
+TDMedico::TDMedico(TDMVovaveruze& dm)
+    : m_dm(dm), m_browse(dm.IBQueryMedico), m_operation(dm.IBQueryMedicoOperation) {}
+
+int TDMedico::InsertMedico(const QString& nome, const QString& crm) {
+    TDMVovaveruze::TWork work(m_dm);
+    m_operation.SetSQL(QStringLiteral("Execute Procedure InsertMedico :nome, :CRM"));
+    m_operation.SetParam("nome", nome);
+    m_operation.SetParam("CRM", crm);
+    const int id = m_operation.ExecSQL().value(0).toInt();
+    work.Commit();
+    return id;
+}
+
+void TDMedico::UpdateMedico(int id, const QString& nome, const QString& crm) {
+    TDMVovaveruze::TWork work(m_dm);
+    m_operation.SetSQL(QStringLiteral("Execute Procedure UpdateMedicoByID :ID,:nome,:CRM"));
+    m_operation.SetParam("ID", id);
+    m_operation.SetParam("nome", nome);
+    m_operation.SetParam("CRM", crm);
+    m_operation.ExecSQL();
+    work.Commit();
+}
+
+void TDMedico::DeleteMedico(int id) {
+    TDMVovaveruze::TWork work(m_dm);
+    m_operation.SetSQL(QStringLiteral("Execute Procedure DeleteMedicoByID :ID"));
+    m_operation.SetParam("ID", id);
+    m_operation.ExecSQL();
+    work.Commit();
+}
+
+void TDMedico::RefreshMedicos() {
+    m_browse.SetSQL(QStringLiteral("SELECT * FROM Medico"));
+    m_browse.Open();
+}
+
+int TDMedico::GetIDByNome(const QString& nome) {
+    m_operation.SetSQL(QStringLiteral("SELECT * FROM Medico WHERE nome = :name"));
+    m_operation.SetParam("name", nome);
+    m_operation.Open();
+    const int id = m_operation.AsInteger("ID");
+    m_operation.Close();
+    return id;
+}
+
+bool TDMedico::MedicoSemPacientes(int idMedico) {
+    TDataSet& links = m_dm.IBQueryPacienteOperation;
+    links.SetSQL(QStringLiteral("SELECT * FROM Pertence WHERE idMedico = :idMedico"));
+    links.SetParam("idMedico", idMedico);
+    links.Open();
+    const bool none = links.IsEmpty();
+    links.Close();
+    return none;
+}

@@ -1,0 +1,130 @@
+#include "TDPaciente.h"
+
+#include "TDMVovaveruze.h"
+#include "VzError.h"
+
+#include <QSqlRecord>
+
+namespace {
+const QStringList kColunasOrdenaveis = {"ID", "NUMFICHA", "NOME", "DATANASCIMENTO", "CPF", "IDADE"};
+const QStringList kDirecoes = {"ASC", "DESC"};
+} // namespace
+
+TDPaciente::TDPaciente(TDMVovaveruze& dm)
+    : m_dm(dm), m_browse(dm.IBQueryPaciente), m_operation(dm.IBQueryPacienteOperation) {}
+
+int TDPaciente::InsertPaciente(const QString& nome, const QDate& nascimento, const QString& cpf,
+                               int numFicha) {
+    TDMVovaveruze::TWork work(m_dm);
+    m_operation.SetSQL(QStringLiteral(
+        "Execute Procedure InsertPaciente :nome,:dataNascimento,:CPF,:numFicha,:idade"));
+    m_operation.SetParam("nome", nome);
+    m_operation.SetParam("dataNascimento", nascimento);
+    m_operation.SetParam("CPF", cpf);
+    m_operation.SetParam("numFicha", numFicha);
+    m_operation.SetParam("idade", m_idade);
+    const int id = m_operation.ExecSQL().value(0).toInt();
+    work.Commit();
+    return id;
+}
+
+void TDPaciente::UpdatePaciente(int id, const QString& nome, const QDate& nascimento,
+                                const QString& cpf, int numFicha) {
+    TDMVovaveruze::TWork work(m_dm);
+    m_operation.SetSQL(QStringLiteral("Execute Procedure UpdatePacienteByID "
+                                      ":ID,:nome,:dataNascimento,:CPF,:numFicha,:idade"));
+    m_operation.SetParam("ID", id);
+    m_operation.SetParam("nome", nome);
+    m_operation.SetParam("dataNascimento", nascimento);
+    m_operation.SetParam("CPF", cpf);
+    m_operation.SetParam("numFicha", numFicha);
+    m_operation.SetParam("idade", m_idade);
+    m_operation.ExecSQL();
+    TDataSet& exames = m_dm.IBQueryExameOperation;
+    exames.SetSQL(
+        QStringLiteral("Execute Procedure UpdateIdadeExameByIDPaciente :idPaciente,:idade"));
+    exames.SetParam("idPaciente", id);
+    exames.SetParam("idade", m_idade);
+    exames.ExecSQL();
+    work.Commit();
+}
+
+void TDPaciente::DeletePaciente(int id) {
+    TDMVovaveruze::TWork work(m_dm);
+    m_operation.SetSQL(QStringLiteral("Execute Procedure DeletePacienteByID :ID"));
+    m_operation.SetParam("ID", id);
+    m_operation.ExecSQL();
+    work.Commit();
+}
+
+void TDPaciente::UpdateIdades() {
+    TDMVovaveruze::TWork work(m_dm);
+    m_operation.SetSQL(QStringLiteral("Execute Procedure UpdateIdades"));
+    m_operation.ExecSQL();
+    m_operation.Close();
+    work.Commit();
+    m_browse.Close();
+    m_browse.Open();
+    m_browse.First();
+}
+
+void TDPaciente::SortBy(const QString& coluna, const QString& direcao) {
+    const QString c = coluna.trimmed().toUpper();
+    const QString d = direcao.trimmed().toUpper();
+    if (!kColunasOrdenaveis.contains(c) || !kDirecoes.contains(d))
+        throw VzError(
+            QStringLiteral("Ordem inválida para a lista de pacientes: %1 %2").arg(coluna, direcao));
+    m_browse.SetSQL(QStringLiteral("SELECT * FROM Paciente ORDER BY ") + c + QLatin1Char(' ') + d);
+    m_browse.Open();
+}
+
+void TDPaciente::SelectAll() {
+    m_browse.SetSQL(QStringLiteral("SELECT * FROM Paciente"));
+    m_browse.Open();
+}
+
+bool TDPaciente::select(const QString& sql, const QString& param, const QVariant& value) {
+    m_browse.SetSQL(sql);
+    m_browse.SetParam(param, value);
+    m_browse.Open();
+    return !m_browse.IsEmpty();
+}
+
+bool TDPaciente::FindByNome(const QString& texto) {
+    return select(QStringLiteral("SELECT * FROM Paciente WHERE Upper(Nome) LIKE :pacienteNome"),
+                  "pacienteNome", QLatin1Char('%') + texto.toUpper() + QLatin1Char('%'));
+}
+
+bool TDPaciente::FindByNumFicha(int numFicha) {
+    return select(QStringLiteral("SELECT *FROM Paciente WHERE numFicha = :numFicha"), "numFicha",
+                  numFicha);
+}
+
+bool TDPaciente::FindByDataNascimento(const QDate& data) {
+    return select(QStringLiteral("SELECT *FROM Paciente WHERE dataNascimento = :dataNascimento"),
+                  "dataNascimento", data);
+}
+
+bool TDPaciente::FindByCPF(const QString& cpf) {
+    return select(QStringLiteral("SELECT *FROM Paciente WHERE CPF = :CPF"), "CPF", cpf);
+}
+
+void TDPaciente::RefreshPacientes() {
+    const int id = m_browse.AsInteger("ID");
+    SelectAll();
+    // Without that patient the list is left on its last row.
+    while (!m_browse.Eof()) {
+        if (id != 0 && m_browse.AsInteger("ID") == id)
+            return;
+        m_browse.Next();
+    }
+}
+
+bool TDPaciente::NumFichaLivre(int numFicha) {
+    m_operation.SetSQL(QStringLiteral("SELECT * FROM Paciente WHERE numFicha = :numFicha"));
+    m_operation.SetParam("numFicha", numFicha);
+    m_operation.Open();
+    const bool livre = m_operation.IsEmpty();
+    m_operation.Close();
+    return livre;
+}

@@ -1,0 +1,88 @@
+#include "TDataSetModel.h"
+
+#include "Convert.h"
+#include "MessageService.h"
+#include "TDataSet.h"
+#include "VzError.h"
+
+TDataSetModel::TDataSetModel(TDataSet& dataSet, QObject* parent)
+    : QAbstractTableModel(parent), m_dataSet(dataSet) {
+    connect(&dataSet, &TDataSet::Opened, this, &TDataSetModel::reset);
+    connect(&dataSet, &TDataSet::Closed, this, &TDataSetModel::reset);
+    reset();
+}
+
+void TDataSetModel::reset() {
+    beginResetModel();
+    m_columns = m_dataSet.Active() ? int(m_dataSet.FieldNames().size()) : 0;
+    // The grid asks for the first page itself (canFetchMore).
+    m_rows = 0;
+    endResetModel();
+}
+
+int TDataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int TDataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
+        return {};
+    const QVariant& v = m_dataSet.Value(index.row(), index.column());
+    if (role == Qt::EditRole)
+        return v;
+    if (role != Qt::DisplayRole || v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::Double:
+        return FloatToStr(v.toDouble());
+    default:
+        return v;
+    }
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= m_columns)
+        return {};
+    return m_dataSet.FieldNames().at(section);
+}
+
+bool TDataSetModel::canFetchMore(const QModelIndex& parent) const {
+    if (parent.isValid() || !m_dataSet.Active())
+        return false;
+    return m_rows < m_dataSet.FetchedCount() || !m_dataSet.AllFetched();
+}
+
+void TDataSetModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent))
+        return;
+    const int wanted = m_rows + kPagina;
+    try {
+        if (m_dataSet.FetchedCount() < wanted)
+            m_dataSet.FetchMore(wanted - m_dataSet.FetchedCount());
+    } catch (const VzError& e) {
+        // Called by the grid's scrolling: there is no caller to hand the error to.
+        MessageService::error(e.message());
+    }
+    const int available = std::min(wanted, m_dataSet.FetchedCount());
+    if (available <= m_rows)
+        return;
+    beginInsertRows({}, m_rows, available - 1);
+    m_rows = available;
+    endInsertRows();
+}

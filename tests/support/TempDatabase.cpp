@@ -1,0 +1,64 @@
+#include "TempDatabase.h"
+
+#include "DatabaseCreator.h"
+#include "VzError.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+namespace {
+
+QByteArray fingerprint(const QString& normsFile) {
+    QFile f(normsFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("missing:") + normsFile.toUtf8();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+}
+
+// One template database per norms file, for the whole test process.
+QString templateFor(const QString& normsFile) {
+    static QTemporaryDir folder;
+    static QHash<QByteArray, QString> made;
+    const QByteArray key = fingerprint(normsFile);
+    const auto it = made.constFind(key);
+    if (it != made.constEnd())
+        return it.value();
+    const QString path = folder.filePath(QStringLiteral("modelo-%1.fdb").arg(made.size()));
+    DatabaseCreator::CreateDatabase(path, normsFile);
+    made.insert(key, path);
+    return path;
+}
+
+} // namespace
+
+TempDatabase::TempDatabase(const QString& normsFile) : m_path(m_home.file("VZ800.FDB")) {
+    const QString norms =
+        normsFile.isEmpty() ? m_home.file(QStringLiteral("schema/normalref.csv")) : normsFile;
+    try {
+        if (!QFile::copy(templateFor(norms), m_path))
+            throw std::runtime_error("cannot copy the template database");
+    } catch (const VzError& e) {
+        throw std::runtime_error("cannot create the test database: " + e.message().toStdString());
+    }
+    QFile(m_path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    m_dm = std::make_unique<TDMVovaveruze>();
+    const int result = m_dm->ConnectDatabase(m_path);
+    if (result != 0)
+        throw std::runtime_error("cannot connect to the test database: " + std::to_string(result));
+}
+
+TempDatabase::~TempDatabase() {
+    m_dm.reset();
+}
+
+void TempDatabase::Reconnect() {
+    m_dm.reset();
+    m_dm = std::make_unique<TDMVovaveruze>();
+    const int result = m_dm->ConnectDatabase(m_path);
+    if (result != 0)
+        throw std::runtime_error("cannot reconnect to the test database: " +
+                                 std::to_string(result));
+}

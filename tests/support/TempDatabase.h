@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TDMVovaveruze.h"
+#include "TempHome.h"
+
+#include <QString>
+#include <memory>
+
+// A throwaway database for one test: a fresh TempHome holding the shipped data and a new
+// database file at its default place (VZ800.FDB), created from the home's schema scripts with
+// the given norms (empty: the home's schema/normalref.csv), and a data module connected to it.
+// The first database of a process is made with the real creation code; later ones with the same
+// norms are copies of it, which keeps a test suite quick.
+class TempDatabase {
+public:
+    explicit TempDatabase(const QString& normsFile = {});
+    ~TempDatabase();
+    TempDatabase(const TempDatabase&) = delete;
+    TempDatabase& operator=(const TempDatabase&) = delete;
+
+    TempHome& Home() { return m_home; }
+    // The database file.
+    QString Path() const { return m_path; }
+    TDMVovaveruze& DataModule() { return *m_dm; }
+
+    // Closes and reopens the data module, as a restart of the program would.
+    void Reconnect();
+
+private:
+    TempHome m_home;
+    QString m_path;
+    std::unique_ptr<TDMVovaveruze> m_dm;
+};
