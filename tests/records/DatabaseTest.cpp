@@ -246,3 +246,16 @@ TEST_F(RecordsTest, NewerSchemaScriptsUpgradeAnExistingDatabase) {
     EXPECT_EQ(DatabaseCreator::SchemaVersion(database), 2);
     database.close();
 }
+
+TEST(ShippedNormsTest, EveryShippedAgeRowReachesANewDatabase) {
+    ScriptedMessageService messages;
+    TempDatabase db;
+    TDataSet& norms = db.DataModule().IBQueryNormalRef;
+    norms.SetSQL("SELECT COUNT(*) AS N, MIN(IDADE) AS PRIMEIRA FROM NormalRef "
+                 "WHERE Programa = 'Central 30º'");
+    norms.Open();
+    const QStringList lines = QString::fromUtf8(db.Home().readBytes("schema/normalref.csv"))
+                                  .split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(norms.AsInteger("N"), lines.size() - 1);
+    EXPECT_EQ(norms.AsInteger("PRIMEIRA"), lines[1].section(';', 0, 0).toInt());
+}
