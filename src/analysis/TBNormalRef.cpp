@@ -2,6 +2,7 @@
 
 #include "Convert.h"
 #include "NormSetSelector.h"
+#include "TDNormalRef.h"
 #include "VzError.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ const QString kBlindSpotValue = QStringLiteral("%-100");
 }
 
 } // namespace
+
+TBNormalRef::TBNormalRef(TDMVovaveruze& dm) : m_source(std::make_unique<TDNormalRef>(dm)) {}
 
 TBNormalRef::TBNormalRef(std::unique_ptr<NormalRefSource> source) : m_source(std::move(source)) {}
 
