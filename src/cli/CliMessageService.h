@@ -1,0 +1,13 @@
+#pragma once
+
+#include "MessageService.h"
+
+// Message boxes of a batch run: each is one line on standard error; questions get the answers a
+// run without an operator must give (OK; Retry up to three times in a row, then Cancel; No).
+class CliMessageService : public MessageService {
+public:
+    Answer show(const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
+
+private:
+    int m_retries = 0;
+};

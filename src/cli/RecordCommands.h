@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandTable;
+
+// init-db, patient add, doctor add, exam list, exam show.
+void AddRecordCommands(CommandTable& table);
