@@ -1,0 +1,99 @@
+#include "RecordsFixtures.h"
+
+#include "DatabaseCreator.h"
+#include "FirebirdClient.h"
+#include "TBPaciente.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+bool ServerListening() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(3050);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool open = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return open;
+}
+
+// Runs one statement on the server database as SYSDBA with the given password.
+bool ExecuteAs(const QString& database, const QString& password, const QString& statement) {
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "server-admin");
+        db.setDatabaseName(database);
+        db.setUserName("SYSDBA");
+        db.setPassword(password);
+        if (db.open()) {
+            db.transaction();
+            QSqlQuery q(db);
+            ok = q.exec(statement);
+            q = QSqlQuery();
+            ok = db.commit() && ok;
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("server-admin");
+    return ok;
+}
+
+// A database on the server, in a folder the server process can write, dropped at the end.
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ServerListening())
+            GTEST_SKIP() << "no Firebird server on 127.0.0.1:3050 (scripts/test starts one)";
+        QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
+        database = "localhost:" + folder.filePath("servidor.fdb");
+        DatabaseCreator::CreateDatabase(database, TestNormsFile());
+    }
+
+    void TearDown() override {
+        if (!database.isEmpty())
+            FirebirdClient::DropDatabase(database, "plumbgate");
+    }
+
+    ScriptedMessageService messages;
+    TempHome home;
+    QTemporaryDir folder;
+    QString database;
+};
+
+} // namespace
+
+TEST_F(ServerTest, SecondPasswordOpensTheSharedDatabaseQuietly) {
+    TDMVovaveruze dm;
+    ASSERT_EQ(dm.ConnectDatabase(database), 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    TBPaciente paciente(dm);
+    ASSERT_TRUE(paciente.ValidatePaciente("1", "1", "Conceição", "", "01/01/1970"));
+    paciente.SaveNewPaciente();
+    TDMVovaveruze outraEstacao;
+    ASSERT_EQ(outraEstacao.ConnectDatabase(database), 0);
+    EXPECT_TRUE(TBPaciente(outraEstacao).FindByNome("ceiç"));
+}
+
+TEST_F(ServerTest, ServerThatRefusesBothPasswordsIsReported) {
+    ASSERT_TRUE(ExecuteAs(database, "plumbgate", "ALTER USER SYSDBA PASSWORD 'trocada9'"));
+    struct Restore {
+        QString database;
+        ~Restore() {
+            if (!ExecuteAs(database, "trocada9", "ALTER USER SYSDBA PASSWORD 'plumbgate'"))
+                ADD_FAILURE() << "could not give SYSDBA its password back";
+        }
+    } restore{database};
+
+    TDMVovaveruze dm;
+    EXPECT_EQ(dm.ConnectDatabase(database), 2);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("Erro - Não foi possivel conectar"));
+}
