@@ -1,0 +1,9 @@
+#pragma once
+
+#include "TBGLDrawer.h"
+
+// The drawer of the Mácula maps.
+class TBGLMacula : public TBGLDrawer {
+public:
+    explicit TBGLMacula(TBGLCanvas& canvas) : TBGLDrawer(canvas, GLDrawerLayout::Macula()) {}
+};
