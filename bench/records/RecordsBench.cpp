@@ -3,6 +3,7 @@
 
 #include "AppHome.h"
 #include "DatabaseCreator.h"
+#include "ExameExemplo.h"
 #include "MessageService.h"
 #include "TBExame.h"
 #include "TBPaciente.h"
@@ -213,23 +214,8 @@ BENCHMARK(BM_SelectExamesPacienteAtual)->Unit(benchmark::kMillisecond);
 
 void BM_SaveExameComVinculoECommit(benchmark::State& state) {
     TBExame exame(Dm());
-    TValoresExame v;
-    v.idPaciente = 4242;
-    v.nomeMedico = "Dr. " + NomeDe(37);
-    v.idade = 61;
-    v.data = QDate(2024, 6, 10);
-    v.hora = QTime(10, 0);
-    v.programa = "Central 30º";
-    v.estrategia = "Limiar Completo";
-    v.olho = "Olho Direito";
-    v.monitoraMC = "Mancha Cega";
-    v.tamEstimulo = "III";
-    v.corEstimulo = "Branca";
-    v.tipoFixacao = "Central";
-    v.limiarFoveal = "32";
-    v.duracao = QTime(0, 7, 12);
-    v.flutuacao = "Desligado";
-    v.fileXYZ = PontosDe(1).split("\r\n", Qt::SkipEmptyParts);
+    const TValoresExame v = ExameExemplo(4242, "Dr. " + NomeDe(37).left(36),
+                                         PontosDe(1).split("\r\n", Qt::SkipEmptyParts));
     for (auto _ : state) {
         exame.SetExame(v, {});
         benchmark::DoNotOptimize(exame.SaveExame());

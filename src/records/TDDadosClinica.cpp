@@ -12,10 +12,7 @@ void TDDadosClinica::SelectDadosClinica() {
 
 bool TDDadosClinica::ExistsDadosClinica() {
     m_operation.SetSQL(QStringLiteral("SELECT * FROM DadosClinica"));
-    m_operation.Open();
-    const bool exists = !m_operation.IsEmpty();
-    m_operation.Close();
-    return exists;
+    return m_operation.Exists();
 }
 
 void TDDadosClinica::Gravar(bool inserir, const QString& nome, const QString& endereco,

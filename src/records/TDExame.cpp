@@ -142,10 +142,7 @@ bool TDExame::FindByData(const QDate& data) {
 bool TDExame::PacienteSemExames(int idPaciente) {
     m_operation.SetSQL(QStringLiteral("SELECT * FROM Exame WHERE idPaciente = :ID"));
     m_operation.SetParam("ID", idPaciente);
-    m_operation.Open();
-    const bool none = m_operation.IsEmpty();
-    m_operation.Close();
-    return none;
+    return !m_operation.Exists();
 }
 
 void TDExame::bindEarlier(int idPaciente, const QString& programa, const QString& olho,
@@ -162,10 +159,7 @@ bool TDExame::ExistsExameAnterior(int idPaciente, const QString& programa, const
         "SELECT FIRST 1 FILEXYZ FROM Exame WHERE idPaciente  = :idPaciente AND programa   = "
         ":programa   AND estrategia = :estrategia AND olho       = :olho ORDER BY ID DESC"));
     bindEarlier(idPaciente, programa, olho, estrategia);
-    m_operation.Open();
-    const bool found = !m_operation.IsEmpty();
-    m_operation.Close();
-    return found;
+    return m_operation.Exists();
 }
 
 QStringList TDExame::GetFileXYZAnterior(int idPaciente, const QString& programa,

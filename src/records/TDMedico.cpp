@@ -53,8 +53,5 @@ bool TDMedico::MedicoSemPacientes(int idMedico) {
     TDataSet& links = m_dm.IBQueryPacienteOperation;
     links.SetSQL(QStringLiteral("SELECT * FROM Pertence WHERE idMedico = :idMedico"));
     links.SetParam("idMedico", idMedico);
-    links.Open();
-    const bool none = links.IsEmpty();
-    links.Close();
-    return none;
+    return !links.Exists();
 }

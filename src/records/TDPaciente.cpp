@@ -123,8 +123,5 @@ void TDPaciente::RefreshPacientes() {
 bool TDPaciente::NumFichaLivre(int numFicha) {
     m_operation.SetSQL(QStringLiteral("SELECT * FROM Paciente WHERE numFicha = :numFicha"));
     m_operation.SetParam("numFicha", numFicha);
-    m_operation.Open();
-    const bool livre = m_operation.IsEmpty();
-    m_operation.Close();
-    return livre;
+    return !m_operation.Exists();
 }

@@ -131,6 +131,13 @@ void TDataSet::Open() {
     emit Opened();
 }
 
+bool TDataSet::Exists() {
+    Open();
+    const bool found = !IsEmpty();
+    Close();
+    return found;
+}
+
 QSqlRecord TDataSet::ExecSQL() {
     Close();
     prepare();
@@ -262,8 +269,7 @@ double TDataSet::AsFloat(const QString& name) const {
     return v.isNull() ? 0.0 : v.toDouble();
 }
 
-QString TDataSet::AsString(const QString& name) const {
-    const QVariant v = FieldValue(name);
+QString TDataSet::DisplayText(const QVariant& v) {
     if (v.isNull())
         return {};
     switch (v.typeId()) {
@@ -280,6 +286,10 @@ QString TDataSet::AsString(const QString& name) const {
     default:
         return v.toString();
     }
+}
+
+QString TDataSet::AsString(const QString& name) const {
+    return DisplayText(FieldValue(name));
 }
 
 QDate TDataSet::AsDate(const QString& name) const {

@@ -43,6 +43,8 @@ public:
     bool IsQuery() const;
     // Runs a query; the current row is the first. Raises DatabaseError.
     void Open();
+    // Runs a query only to learn whether it finds a row, and closes it again.
+    bool Exists();
     // Runs a statement that returns no rows (a procedure call); the result holds the
     // procedure's output values, if it has any. Raises DatabaseError.
     QSqlRecord ExecSQL();
@@ -76,6 +78,9 @@ public:
     QDateTime AsDateTime(const QString& name) const;
     QByteArray AsBytes(const QString& name) const;
     const QStringList& FieldNames() const { return m_fields; }
+    // A column value as the screens show it: dates "dd/mm/yyyy", times "hh:mm:ss", text blobs
+    // decoded, real numbers with the locale's separator; NULL as an empty text.
+    static QString DisplayText(const QVariant& value);
 
     // The rows read so far, for the grids.
     int FetchedCount() const { return int(m_rows.size()); }

@@ -1,6 +1,5 @@
 #include "TDataSetModel.h"
 
-#include "Convert.h"
 #include "MessageService.h"
 #include "TDataSet.h"
 #include "VzError.h"
@@ -36,20 +35,10 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
         return v;
     if (role != Qt::DisplayRole || v.isNull())
         return {};
-    switch (v.typeId()) {
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    case QMetaType::Double:
-        return FloatToStr(v.toDouble());
-    default:
+    // Numbers stay numbers, so that the grid aligns them.
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
         return v;
-    }
+    return TDataSet::DisplayText(v);
 }
 
 QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,3 +1,4 @@
+#include "ExameExemplo.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
 #include "TBExame.h"
@@ -109,21 +110,7 @@ TEST_F(CliTest, ExamsAreListedAndShownColumnByColumn) {
     TBPaciente paciente(db.DataModule());
     ASSERT_TRUE(paciente.ValidatePaciente("7", "1", "Maria", "", "25/06/1950"));
     const int idPaciente = paciente.SaveNewPaciente();
-    TValoresExame v;
-    v.idPaciente = idPaciente;
-    v.nomeMedico = "Dra. Ana";
-    v.data = QDate(2024, 6, 10);
-    v.hora = QTime(9, 15, 0);
-    v.programa = "Central 30º";
-    v.estrategia = "Limiar Completo";
-    v.olho = "Olho Direito";
-    v.tamEstimulo = "III";
-    v.corEstimulo = "Branca";
-    v.tipoFixacao = "Central";
-    v.flutuacao = "Desligado";
-    v.duracao = QTime(0, 6, 2);
-    v.md = -2.4;
-    v.fileXYZ = {"3%3%31", "-3%3%30%28"};
+    const TValoresExame v = ExameExemplo(idPaciente, "Dra. Ana");
     TBExame exame(db.DataModule());
     exame.SetExame(v, {});
     const int id = exame.SaveExame();
@@ -133,7 +120,7 @@ TEST_F(CliTest, ExamsAreListedAndShownColumnByColumn) {
         home(), {"exam", "list", "--db", "VZ800.FDB", "--patient", QString::number(idPaciente)});
     ASSERT_EQ(list.status, 0);
     EXPECT_EQ(list.out.split('\n', Qt::SkipEmptyParts).value(1),
-              QString("%1\t%2\t10/06/2024\t09:15:00\tCentral 30º\tLimiar Completo\tOlho Direito")
+              QString("%1\t%2\t10/06/2024\t09:15:42\tCentral 30º\tLimiar Completo\tOlho Direito")
                   .arg(id)
                   .arg(idPaciente));
 
@@ -143,8 +130,9 @@ TEST_F(CliTest, ExamsAreListedAndShownColumnByColumn) {
     const QJsonObject row = QJsonDocument::fromJson(shown.out.toUtf8()).object();
     EXPECT_EQ(row.value("ID").toInt(), id);
     EXPECT_EQ(row.value("PROGRAMA").toString(), "Central 30º");
-    EXPECT_EQ(row.value("DURACAO").toString(), "00:06:02");
-    EXPECT_EQ(row.value("MD").toInt(), -2);
+    EXPECT_EQ(row.value("DURACAO").toString(), "00:07:31");
+    EXPECT_EQ(row.value("MD").toInt(), -3);
+    EXPECT_EQ(row.value("RXCIL").toDouble(), -0.75);
     EXPECT_TRUE(row.value("DATA_ATUALIZACAO").isNull());
     EXPECT_EQ(row.value("FILEXYZ").toArray(), QJsonArray({"3%3%31", "-3%3%30%28"}));
     EXPECT_EQ(row.keys().size(), 34);

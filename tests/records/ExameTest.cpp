@@ -1,6 +1,7 @@
 #include "RecordsFixtures.h"
 
 #include "DatabaseError.h"
+#include "ExameExemplo.h"
 #include "PointListText.h"
 #include "TBExame.h"
 #include "TBMedico.h"
@@ -22,41 +23,8 @@ protected:
         jose = paciente.SaveNewPaciente();
     }
 
-    // Every value distinct, so a column read from the wrong place shows.
     TValoresExame Exame(int idPaciente, const QStringList& pontos = {"3%3%31", "-3%3%30%28"}) {
-        TValoresExame v;
-        v.idPaciente = idPaciente;
-        v.nomeMedico = "Dra. Helena";
-        v.idade = 73;
-        v.data = QDate(2024, 6, 10);
-        v.hora = QTime(9, 15, 42);
-        v.programa = "Central 30º";
-        v.estrategia = "Limiar Completo";
-        v.olho = "Olho Direito";
-        v.monitoraMC = "Mancha Cega";
-        v.tamEstimulo = "III";
-        v.corEstimulo = "Branca";
-        v.tipoFixacao = "Inferior Maior";
-        v.limiarFoveal = "33";
-        v.acuidade = "20/40";
-        v.rxEsf = 2.5;
-        v.rxCil = -0.75;
-        v.rxEixo = 90;
-        v.diamPup = 3.5;
-        v.duracao = QTime(0, 7, 31);
-        v.pf = "1/14";
-        v.fn = "0/9";
-        v.fp = "2/11";
-        v.totalPontos = 412;
-        v.flutuacao = "Ligado";
-        v.md = -3.4;
-        v.psd = 2.6;
-        v.sf = 1.5;
-        v.cpsd = 0.2;
-        v.fileXYZ = pontos;
-        v.observacao = {"Paciente colaborativo."};
-        v.diagnostico = {"Glaucoma inicial", "rever em 6 meses"};
-        return v;
+        return ExameExemplo(idPaciente, "Dra. Helena", pontos);
     }
 
     int Save(const TValoresExame& v) {
