@@ -3,7 +3,7 @@
 // log written as at the instrument. The serial line needs about 3 ms for each of those frames.
 #include "AppHome.h"
 #include "DeviceLink.h"
-#include "ExamScreen.h"
+#include "HeadlessExamScreen.h"
 #include "MemoryPort.h"
 #include "TBIniSettings.h"
 
@@ -12,23 +12,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class QuietScreen : public ExamScreen {
-public:
-    void SetExamStatus(const QString&) override {}
-    void SetCommunicationStatus(const QString&) override {}
-    void HideNotice() override {}
-    void ShowPresentationCount(int) override {}
-    void EnableStartAndExit() override {}
-    void AppendMemInfo(const QString&) override {}
-    void AppendMemo1(const QString&) override {}
-    void AppendMemo2(const QString&) override {}
-    MessageService::Answer Ask(const QString&, const QString&, MessageService::Buttons,
-                               MessageService::Icon) override {
-        return MessageService::Answer::Ok;
-    }
-    void CloseWindow() override {}
-};
 
 // Presents the same point again after every answer, as a run would present the next one.
 class EndlessRun : public DeviceLinkListener {
@@ -53,7 +36,7 @@ void BM_CommandCycle(benchmark::State& bench) {
     state.pontos[0].foco = 67;
     state.pontos[0].nivel = 25;
     MemoryPort port;
-    QuietScreen screen;
+    HeadlessExamScreen screen;
     DeviceLink::Pacing pacing;
     pacing.afterReply = pacing.aroundMovement = std::chrono::milliseconds(0);
     DeviceLink link(state, settings, port, screen, pacing);

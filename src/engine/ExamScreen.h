@@ -6,6 +6,16 @@
 #include "MessageService.h"
 
 #include <QString>
+#include <QStringList>
+
+struct TEstadoExame;
+
+// The three reliability counters of the exam window's left column.
+enum class ReliabilityCounter {
+    FixationLoss,  // lblValPF, lblper1, shpPF
+    FalsePositive, // lblValFP, lblper2, shpFP
+    FalseNegative  // lblValFN, lblper3, shpFN
+};
 
 class ExamScreen {
 public:
@@ -35,4 +45,39 @@ public:
     // Closes the exam window. It must not destroy the engine objects before the current
     // handler has returned (a deferred delete is fine).
     virtual void CloseWindow() = 0;
+
+    // What the run shows.
+    // spbIniciarPausar, spbSair (caption and whether it can be pressed), spbSalvarExame and
+    // spbRelocalizarMC.
+    virtual void SetStartButton(const QString& caption, bool enabled) = 0;
+    virtual void SetExitButton(const QString& caption, bool enabled) = 0;
+    virtual void EnableSave(bool enabled) = 0;
+    virtual void EnableRelocateBlindSpot() = 0;
+    // pnlAviso with lblAviso's text, at the given height.
+    virtual void ShowNotice(const QString& text, int height) = 0;
+    // A counter's value label ("2/7"), percentage label ("(29%)") and red warning dot.
+    virtual void ShowCounterValue(ReliabilityCounter counter, const QString& text) = 0;
+    virtual void ShowCounterPercent(ReliabilityCounter counter, const QString& text) = 0;
+    virtual void ShowCounterWarning(ReliabilityCounter counter, bool visible) = 0;
+    // lblValLimiares and lblValLimiarFoveal.
+    virtual void ShowThresholdCount(const QString& text) = 0;
+    virtual void ShowFovealThreshold(const QString& text) = 0;
+    // Gauge1, from 0 to maximum.
+    virtual void SetProgress(int position, int maximum) = 0;
+    // imgProj: a fresh picture of the phase's grid and points (the coordinates are in the
+    // state), and the value of a point that has just finished.
+    virtual void PrepareLiveImage(const TEstadoExame& state, bool fovealPhase) = 0;
+    virtual void DrawPointValue(const TEstadoExame& state, int ponto, bool fovealPhase) = 0;
+    // memResultadoExame.
+    virtual void AppendResult(const QString& line) = 0;
+    virtual void SetResultText(const QStringList& lines) = 0;
+    // TfrmAguarde, while the point list text is built.
+    virtual void ShowWaitWindow() = 0;
+    virtual void HideWaitWindow() = 0;
+    // kztDuracao and lblValDuracao: the run's elapsed time, "h:mm:ss".
+    virtual void ResetDuration() = 0;
+    virtual void StartDuration() = 0;
+    virtual void PauseDuration() = 0;
+    virtual void ResumeDuration() = 0;
+    virtual QString DurationText() const = 0;
 };

@@ -82,6 +82,8 @@ struct TEstadoExame {
     QString arquivoPersonalizado; // relative to "Programas/"
     int faixaPersonalizado = 0;   // grid range in degrees
     int indicePersonalizado = -1;
+    // Its four initial points (line indices), one per quadrant: the seeds of its staircases.
+    std::array<int, 4> sementesPersonalizado{};
 
     // "BuscaB" bisection bounds per point index.
     std::array<std::int32_t, kBuscaBTableSize> limiteSuperior{};
@@ -96,4 +98,29 @@ struct TEstadoExame {
     std::int32_t redeterminacoes = 0; // second and third determinations finished
     // Threshold of the seed point of each quadrant (1..4 at index 0..3), once the seed phase ends.
     std::array<std::optional<std::int32_t>, 4> sementes{};
+
+    // The run controller's flags and counters. Counters the original kept in a byte are whole
+    // ints here, so that a large personal program cannot wrap them round.
+    bool emExecucao = false;           // a phase is running: answers are processed
+    bool concluido = false;            // the main test ended normally
+    bool salvo = false;                // the exam has been saved (set by whoever saves it)
+    bool cancelamentoPendente = false; // cancelled; the end commands are still to be sent
+    bool pausaPedida = false;          // the operator asked for a pause
+    bool faseSementes = false;         // the seed phase is in progress
+    bool monitorarMC = false;          // blind-spot fixation monitoring is on
+    bool flutuacaoLigada = false;      // re-determinations are made
+    bool ensaioMC = false, ensaioFP = false, ensaioFN = false; // a catch trial is in progress
+    bool mcLocalizada = false;                                 // the blind spot has been found
+    bool relocalizarMC = false;         // a blind-spot trial at a new position is due
+    bool primeiroFoveal = false;        // the end of the foveal phase has not been reported yet
+    std::int32_t limiaresFeitos = 0;    // finished determinations
+    std::int32_t limiaresEsperados = 0; // determinations the phase needs
+    std::int32_t ensaiosMC = 0, perdasFixacao = 0;
+    std::int32_t ensaiosFP = 0, positivosFP = 0;
+    std::int32_t ensaiosFN = 0, positivosFN = 0;
+    std::int32_t intervaloFN = 0;   // finished points per false-negative trial (0: none)
+    std::int32_t pontoFN = 0;       // the point of the false-negative trial in progress
+    std::int32_t posicao = 0;       // position in the presentation order
+    std::int32_t pontoAtual = 0;    // the point presented last
+    std::int32_t intensidadeMC = 0; // level in dB of blind-spot trials
 };

@@ -1,0 +1,36 @@
+#include "HeadlessExamScreen.h"
+
+void HeadlessExamScreen::SetCommunicationStatus(const QString& text) {
+    m_communicationStatus = text;
+    // A command went through: the line works again.
+    if (text == QStringLiteral("Validação OK!"))
+        m_retries = 0;
+}
+
+void HeadlessExamScreen::AppendMemo2(const QString&) {
+    if (m_replies)
+        m_replies();
+}
+
+MessageService::Answer HeadlessExamScreen::Ask(const QString& text, const QString& caption,
+                                               MessageService::Buttons buttons,
+                                               MessageService::Icon) {
+    MessageService::Answer answer = MessageService::Answer::Ok;
+    switch (buttons) {
+    case MessageService::Buttons::Ok:
+    case MessageService::Buttons::OkCancel:
+        answer = MessageService::Answer::Ok;
+        break;
+    case MessageService::Buttons::YesNo:
+    case MessageService::Buttons::YesNoCancel:
+        answer = MessageService::Answer::Yes;
+        break;
+    case MessageService::Buttons::RetryCancel:
+        answer = ++m_retries > kMaxRetries ? MessageService::Answer::Cancel
+                                           : MessageService::Answer::Retry;
+        break;
+    }
+    if (m_observer)
+        m_observer(text, caption, answer);
+    return answer;
+}

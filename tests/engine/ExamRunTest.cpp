@@ -1,0 +1,442 @@
+#include "Convert.h"
+#include "FieldToMotors.h"
+#include "RunFixture.h"
+#include "VzError.h"
+
+#include <QFile>
+#include <set>
+
+namespace {
+
+using Kind = PresentationKind;
+
+// A patient who sees a point's stimulus up to its threshold (5 dB at every fourth point, 20 to
+// 30 dB elsewhere), never sees the blind spot or a dark stimulus, and always sees a
+// false-negative check.
+class RunTest : public RunHarness {
+public:
+    RunTest() {
+        instrument.answer = [this](const Shown& s) { return patient(s); };
+    }
+
+    int patient(const Shown& s) const {
+        switch (s.kind) {
+        case Kind::BlindSpot:
+        case Kind::FalsePositive:
+            return 1;
+        case Kind::FalseNegative:
+            return 2;
+        case Kind::Ordinary:
+            break;
+        }
+        return state.pontos[std::size_t(s.ponto)].nivel <= truth(s.ponto) ? 2 : 1;
+    }
+    static int truth(int ponto) { return ponto % 4 == 0 ? 5 : 20 + ponto % 11; }
+
+    int led(int nivel) const {
+        return LedValue(nivel, StrToInt(settings.GetFirstStage()),
+                        StrToInt(settings.GetSecondStage()));
+    }
+    bool sent(const QString& frame) const { return instrument.received.contains(frame); }
+};
+
+} // namespace
+
+TEST(ExamRun, SeedPhaseThenTheFirstThirtyFivePercentThenRedeterminations) {
+    RunTest t;
+    t.state.flutuacaoLigada = true;
+    t.setUp();
+    TEstadoExame afterSeeds;
+    bool snapshotTaken = false;
+    t.instrument.answer = [&](const Shown& s) {
+        if (!s.seedPhase && !snapshotTaken) {
+            afterSeeds = t.state;
+            snapshotTaken = true;
+        }
+        return t.patient(s);
+    };
+    t.runExam();
+
+    const std::set<int> seeds = {21, 24, 51, 54};
+    std::set<int> firstFour;
+    for (int i = 0; i < 4; ++i)
+        firstFour.insert(t.instrument.shown[std::size_t(i)].ponto);
+    EXPECT_EQ(firstFour, seeds);
+    for (const Shown& s : t.instrument.shown) {
+        if (s.kind != Kind::Ordinary)
+            continue;
+        if (s.seedPhase) {
+            EXPECT_LT(s.posicao, 4) << s.number;
+            EXPECT_TRUE(seeds.count(s.ponto)) << s.number;
+        } else if (s.feitos < 27) {
+            EXPECT_LT(s.posicao, 27) << s.number; // R = Nearest(76 x 0.35)
+        }
+    }
+
+    // After the seed phase every point starts 3 dB below its quadrant's seed threshold, the
+    // count restarts, and nothing has been re-determined yet.
+    ASSERT_TRUE(snapshotTaken);
+    EXPECT_EQ(afterSeeds.limiaresFeitos, 0);
+    EXPECT_FALSE(afterSeeds.faseSementes);
+    for (const TMatExame& p : afterSeeds.pontos) {
+        ASSERT_TRUE(afterSeeds.sementes[p.quadrante - 1].has_value());
+        EXPECT_EQ(p.nivel, std::max(*afterSeeds.sementes[p.quadrante - 1] - 3, 0));
+        EXPECT_EQ(p.detFeitas, 0);
+    }
+
+    // 76 points and 10 second determinations.
+    EXPECT_TRUE(t.state.concluido);
+    EXPECT_EQ(t.state.limiaresEsperados, 86);
+    EXPECT_EQ(t.state.limiaresFeitos, 86);
+    const std::vector<int> retested = ExamRun::RedeterminedPoints(kCentral30, 0);
+    ASSERT_EQ(t.screen.result.size(), 76);
+    for (int i = 0; i < 76; ++i) {
+        const bool listed = std::find(retested.begin(), retested.end(), i) != retested.end();
+        EXPECT_EQ(t.state.pontos[std::size_t(i)].detFeitas, listed ? 2 : 0) << i;
+        EXPECT_EQ(t.screen.result[i].count('%'), listed ? 3 : 2) << qPrintable(t.screen.result[i]);
+    }
+}
+
+TEST(ExamRun, CatchTrialCadences) {
+    RunTest t;
+    t.state.exame.monitoramento = "Mancha Cega";
+    t.setUp();
+    t.runExam();
+    ASSERT_GT(t.instrument.shown.size(), 100u);
+    // A blind-spot check after every 4th presentation while the seeds are measured, after
+    // every 25th later; a dark stimulus after every 33rd otherwise.
+    for (std::size_t k = 1; k < t.instrument.shown.size(); ++k) {
+        const Shown& s = t.instrument.shown[k];
+        const int before = s.number - 1;
+        const int cadence = t.instrument.shown[k - 1].seedPhase ? 4 : 25;
+        EXPECT_EQ(s.kind == Kind::BlindSpot, before % cadence == 0) << s.number;
+        if (s.kind == Kind::FalsePositive) {
+            EXPECT_EQ(before % 33, 0) << s.number;
+            EXPECT_EQ(s.led, 0);
+        }
+    }
+    EXPECT_GT(t.instrument.count(Kind::FalsePositive), 0);
+    EXPECT_EQ(t.state.ensaiosMC, t.instrument.count(Kind::BlindSpot));
+    EXPECT_EQ(t.run->CounterText(ReliabilityCounter::FixationLoss),
+              QString("0/%1").arg(t.state.ensaiosMC));
+    EXPECT_TRUE(t.screen.relocateEnabled);
+}
+
+TEST(ExamRun, BlindSpotSearchWhenItIsSeen) {
+    const struct {
+        int olho;
+        std::vector<double> xs;
+    } eyes[] = {
+        {0, {15.5, 13.5, 11.5, 9.5, 7.5, 5.5, 17.5, 19.5, 21.5, 23.5, 25.5, 15.5}},
+        {1, {-15.5, -17.5, -19.5, -21.5, -23.5, -25.5, -13.5, -11.5, -9.5, -7.5, -5.5, -15.5}}};
+    for (const auto& eye : eyes) {
+        RunTest t;
+        t.state.exame.olho = std::uint8_t(eye.olho);
+        t.state.exame.monitoramento = "Mancha Cega";
+        t.setUp();
+        std::vector<std::array<double, 2>> positions;
+        std::vector<int> counted;
+        t.instrument.answer = [&](const Shown& s) {
+            if (s.kind != Kind::BlindSpot)
+                return t.patient(s);
+            positions.push_back({t.state.manchaCegaSalva[0], t.state.manchaCegaSalva[1]});
+            counted.push_back(t.state.ensaiosMC);
+            return 2; // seen: the blind spot is not where it was looked for
+        };
+        t.runExam();
+
+        // Eleven columns in each of eleven rows, every move presented at once and none of
+        // them counted as a check; then the search gives up.
+        ASSERT_EQ(positions.size(), 121u) << eye.olho;
+        for (std::size_t i = 0; i < eye.xs.size(); ++i) {
+            EXPECT_EQ(positions[i][0], eye.xs[i]) << eye.olho << " " << i;
+            EXPECT_EQ(positions[i][1], i < 11 ? -1.5 : -3.5) << eye.olho << " " << i;
+        }
+        EXPECT_EQ(positions.back()[1], 8.5);
+        EXPECT_EQ(std::set<int>(counted.begin(), counted.end()), std::set<int>{1});
+        const auto first = std::find_if(t.instrument.shown.begin(), t.instrument.shown.end(),
+                                        [](const Shown& s) { return s.kind == Kind::BlindSpot; });
+        ASSERT_NE(first, t.instrument.shown.end());
+        const Shown& second = *(first + 1);
+        EXPECT_EQ(second.kind, Kind::BlindSpot);
+        EXPECT_EQ(second.motorH,
+                  FieldToMotors(t.settings, CoordinateMode::Exam, eye.xs[1], -1.5).motorH);
+        int gaveUp = 0;
+        for (const auto& q : t.screen.questions)
+            gaveUp += q.text == "Não foi possível detectar a mancha cega!";
+        EXPECT_EQ(gaveUp, 1);
+        EXPECT_FALSE(t.state.monitorarMC);
+        EXPECT_EQ(t.state.ensaiosMC, 1);
+        EXPECT_TRUE(t.state.concluido);
+    }
+}
+
+TEST(ExamRun, FalseNegativeChecksFromTheSevenSlotPool) {
+    RunTest t;
+    t.setUp();
+    t.run->StartButton();
+    // The interval is drawn at the start; the pool follows from it.
+    t.state.intervaloFN = 10;
+    t.state.filaFN.assign(76 / 10, 0);
+    std::vector<std::pair<int, int>> expected; // LED value expected for each check
+    t.instrument.answer = [&](const Shown& s) {
+        if (s.kind == Kind::FalseNegative) {
+            const int nivel = t.state.pontos[std::size_t(s.ponto)].nivel;
+            expected.emplace_back(s.led, nivel - 9 < 0 ? 0 : t.led(nivel - 9));
+            EXPECT_EQ(t.state.pontos[std::size_t(s.ponto)].status, "=");
+            EXPECT_EQ(t.state.pontos[std::size_t(s.ponto)].naFilaFN, 1);
+            return s.number % 2 ? 1 : 2;
+        }
+        return t.patient(s);
+    };
+    t.runToIdle();
+
+    // The 7th, 14th, ... point finished after the seed phase starts a check: 10 of them.
+    EXPECT_EQ(t.instrument.count(Kind::FalseNegative), 10);
+    for (std::size_t k = 0; k < t.instrument.shown.size(); ++k) {
+        if (t.instrument.shown[k].kind != Kind::FalseNegative)
+            continue;
+        std::size_t j = k - 1;
+        while (t.instrument.shown[j].kind == Kind::FalsePositive)
+            --j;
+        const Shown& finisher = t.instrument.shown[j];
+        EXPECT_EQ(finisher.kind, Kind::Ordinary);
+        EXPECT_FALSE(finisher.seedPhase);
+        EXPECT_EQ((finisher.feitos + 1) % 7, 0) << finisher.number;
+    }
+    // Nine decibels brighter than the point's threshold, and the brightest stimulus below 9 dB.
+    bool zero = false, dimmer = false;
+    for (const auto& [got, want] : expected) {
+        EXPECT_EQ(got, want);
+        (want == 0 ? zero : dimmer) = true;
+    }
+    EXPECT_TRUE(zero);
+    EXPECT_TRUE(dimmer);
+    EXPECT_EQ(t.state.ensaiosFN, 10);
+    EXPECT_LE(t.state.positivosFN, t.state.ensaiosFN);
+}
+
+TEST(ExamRun, MaculaWithFluctuationDeterminesEveryPointThreeTimes) {
+    RunTest t;
+    t.state.exame.programa = kMacula;
+    t.state.exame.alvoFixacao = "Inferior Maior";
+    t.state.flutuacaoLigada = true;
+    t.setUp();
+    t.runExam();
+    EXPECT_FALSE(t.instrument.shown.front().seedPhase);
+    EXPECT_EQ(t.state.limiaresEsperados, 48);
+    EXPECT_EQ(t.state.limiaresFeitos, 48);
+    ASSERT_EQ(t.screen.result.size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        const TMatExame& p = t.state.pontos[std::size_t(i)];
+        EXPECT_EQ(p.detFeitas, 3) << i;
+        EXPECT_EQ(t.screen.result[i].split('%').mid(2),
+                  (QStringList{QString::number(p.det1), QString::number(p.det2),
+                               QString::number(p.det3)}));
+    }
+}
+
+TEST(ExamRun, AnExpectedCountOutOfReachStillEnds) {
+    const struct {
+        int programa;
+        const char* estrategia;
+        int pontos;
+    } cases[] = {{kCentral30, "Screening", 76}, {kMacula, "Screening", 16}};
+    for (const auto& c : cases) {
+        RunTest t;
+        t.state.exame.programa = std::uint8_t(c.programa);
+        t.state.exame.estrategia = c.estrategia;
+        t.state.flutuacaoLigada = true;
+        t.setUp();
+        t.runExam();
+        EXPECT_TRUE(t.state.concluido) << c.programa;
+        EXPECT_GT(t.state.limiaresEsperados, t.state.limiaresFeitos);
+        ASSERT_EQ(t.screen.result.size(), c.pontos);
+        for (const QString& line : t.screen.result)
+            EXPECT_TRUE(line.endsWith("%1") || line.endsWith("%0")) << qPrintable(line);
+    }
+}
+
+TEST(ExamRun, FovealPhaseThenTheMainTest) {
+    for (const auto answer : {MessageService::Answer::Ok, MessageService::Answer::Cancel}) {
+        RunTest t;
+        t.state.exame.programa = kCentral24;
+        t.state.exame.faseFoveal = 1;
+        t.setUp();
+        t.screen.answers = {answer};
+        t.runExam();
+
+        const Shown& first = t.instrument.shown.front();
+        EXPECT_EQ(first.ponto, 0);
+        ASSERT_FALSE(t.screen.questions.isEmpty());
+        EXPECT_EQ(t.screen.questions[0].text,
+                  "Determinação de limiar foveal concluída.Pressione o botão OK para continuar ou "
+                  "Cancelar para cancelar o exame.");
+        EXPECT_EQ(t.screen.questions[0].caption, "Aviso");
+        EXPECT_TRUE(t.sent("c+0001"));
+        const QString foveal = QString::number(t.state.exame.limiarFoveal);
+        EXPECT_EQ(t.screen.fovealThreshold, foveal);
+        EXPECT_EQ(t.screen.liveImages.first(), true);
+        if (answer == MessageService::Answer::Ok) {
+            // The main test followed without another press of the start button.
+            EXPECT_EQ(t.state.exame.faseFoveal, 0);
+            EXPECT_EQ(t.screen.liveImages, (QList<bool>{true, false}));
+            EXPECT_TRUE(t.state.concluido);
+            EXPECT_EQ(t.dados.GetLimiarFovealTexto(), foveal);
+            EXPECT_EQ(t.screen.result.size(), 54);
+        } else {
+            EXPECT_FALSE(t.state.concluido);
+            EXPECT_TRUE(t.sent("b+1000"));
+            EXPECT_TRUE(t.sent("s+0000"));
+            EXPECT_EQ(t.screen.examStatus.last(), "Exame cancelado!");
+        }
+    }
+}
+
+TEST(ExamRun, OperatorPause) {
+    for (const auto answer : {MessageService::Answer::Ok, MessageService::Answer::Cancel}) {
+        RunTest t;
+        t.setUp();
+        t.instrument.answer = [&](const Shown& s) {
+            if (s.number == 10) {
+                t.run->StartButton();
+                EXPECT_EQ(t.screen.startButton.caption, ExamRun::kContinuar);
+                EXPECT_EQ(t.screen.durationState, "paused");
+            }
+            return t.patient(s);
+        };
+        t.screen.answers = {answer};
+        t.runExam();
+        ASSERT_EQ(t.screen.questions.size(), 1);
+        EXPECT_EQ(t.screen.questions[0].text, "Para continuar o exame clique no botão OK. Para "
+                                              "cancelar o exame clique no botão Cancelar.");
+        if (answer == MessageService::Answer::Ok) {
+            EXPECT_TRUE(t.screen.examStatus.contains("Exame em andamento..."));
+            EXPECT_TRUE(t.state.concluido);
+            EXPECT_EQ(t.screen.startButton.caption, ExamRun::kPausar);
+        } else {
+            EXPECT_FALSE(t.state.concluido);
+            EXPECT_TRUE(t.sent("b+1000"));
+            EXPECT_LE(t.instrument.shown.size(), 11u);
+        }
+    }
+}
+
+TEST(ExamRun, PatientPauseAndCancel) {
+    {
+        RunTest t;
+        t.setUp();
+        t.instrument.inter[10] = {1, 0};
+        t.runExam();
+        EXPECT_EQ(t.screen.notices,
+                  QStringList{"Exame interrompido temporariamente pelo paciente!"});
+        EXPECT_EQ(t.screen.noticeHeight, 145);
+        EXPECT_TRUE(t.state.concluido);
+        EXPECT_EQ(t.screen.result.size(), 76);
+    }
+    {
+        RunTest t;
+        t.setUp();
+        t.instrument.inter[10] = {2};
+        t.runExam();
+        EXPECT_EQ(t.screen.notices, QStringList{"Exame cancelado pelo paciente!"});
+        EXPECT_EQ(t.screen.noticeHeight, 88);
+        EXPECT_EQ(t.screen.examStatus.last(), "Exame cancelado!");
+        EXPECT_FALSE(t.state.concluido);
+        EXPECT_EQ(t.instrument.shown.size(), 10u);
+        EXPECT_FALSE(t.screen.startButton.enabled);
+        EXPECT_FALSE(t.sent("b+1000"));
+    }
+}
+
+TEST(ExamRun, OperatorCancelSendsTheEndAtTheNextAnswer) {
+    RunTest t;
+    t.setUp();
+    t.instrument.answer = [&](const Shown& s) {
+        if (s.number == 20)
+            t.run->CancelRun();
+        return t.patient(s);
+    };
+    t.runExam();
+    EXPECT_EQ(t.instrument.shown.size(), 20u);
+    EXPECT_TRUE(t.sent("b+1000"));
+    EXPECT_EQ(t.instrument.executed.last(), "s+0000");
+    EXPECT_TRUE(t.screen.communicationStatus.contains(
+        "Comunicação interrompida devido ao cancelamento do exame."));
+    EXPECT_EQ(t.screen.examStatus.last(), "Exame cancelado!");
+    EXPECT_EQ(t.screen.exitButton.caption, "&Sair");
+    EXPECT_FALSE(t.state.concluido);
+    EXPECT_FALSE(t.state.cancelamentoPendente);
+}
+
+TEST(ExamRun, EndOfTheRunFillsTheExam) {
+    RunTest t;
+    t.state.exame.rxEsf = 1.25;
+    t.setUp();
+    t.instrument.answer = [&t](const Shown& s) {
+        return s.kind == Kind::FalsePositive ? 2 : t.patient(s);
+    };
+    t.runExam();
+    EXPECT_TRUE(t.state.concluido);
+    EXPECT_TRUE(t.sent("b+0500"));
+    EXPECT_TRUE(t.sent("R+0000"));
+    EXPECT_EQ(t.instrument.executed.last(), "s+0000");
+    EXPECT_EQ(t.screen.examStatus.last(), "Exame concluído!");
+    EXPECT_TRUE(t.screen.saveEnabled);
+    EXPECT_FALSE(t.screen.startButton.enabled);
+    EXPECT_EQ(t.screen.exitButton.caption, "&Sair");
+    EXPECT_EQ(t.screen.progress, t.screen.progressMax);
+    EXPECT_EQ(t.screen.progressMax, 78);
+
+    const int fp = t.instrument.count(Kind::FalsePositive);
+    ASSERT_GT(fp, 0);
+    EXPECT_EQ(t.dados.GetFp(), QString("%1/%1").arg(fp));
+    EXPECT_EQ(t.screen.counterPercent[int(ReliabilityCounter::FalsePositive)], "(100%)");
+    EXPECT_TRUE(t.screen.counterWarning[int(ReliabilityCounter::FalsePositive)]);
+    EXPECT_EQ(t.dados.GetPf(), "0/0");
+    EXPECT_EQ(t.dados.GetLimiarFovealTexto(), "-");
+    EXPECT_EQ(t.dados.GetDuracao(), QTime(0, 1, 30));
+    EXPECT_EQ(t.dados.GetRxEsf(), 1.25);
+    EXPECT_EQ(t.state.exame.totalProjecoes, int(t.instrument.shown.size()));
+    EXPECT_EQ(t.dados.GetTotalPontos(), int(t.instrument.shown.size()));
+    EXPECT_EQ(t.dados.GetMd(), -1.0);
+    EXPECT_EQ(t.dados.GetResultado(), t.screen.result);
+    ASSERT_EQ(t.screen.result.size(), 76);
+    EXPECT_EQ(t.screen.result[0], QString("-9%27%%1").arg(t.state.pontos[0].nivel));
+    EXPECT_FALSE(t.screen.waitShown);
+}
+
+TEST(ExamRun, AStartThatCannotLoadSendsNothing) {
+    const struct {
+        const char* why;
+        std::function<void(RunTest&)> spoil;
+    } cases[] = {
+        {"no program file", [](RunTest& t) { QFile::remove(t.home.file("Programas/C30.txt")); }},
+        {"no blind-spot level",
+         [](RunTest& t) {
+             QFile f(t.home.settingsPath());
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             QByteArray ini = f.readAll();
+             f.close();
+             ini.replace("IntensidadeMC=", "Outra=");
+             t.home.writeFile("VZ800.ini", QString::fromLatin1(ini));
+         }},
+        {"an earlier exam of another program",
+         [](RunTest& t) {
+             t.state.exame.estrategia = "Limiar Rápido";
+             t.state.exame.pontosAnteriores = QStringList{"3%3%30", "9%3%28"};
+         }},
+    };
+    for (const auto& c : cases) {
+        RunTest t;
+        t.setUp();
+        c.spoil(t);
+        const QStringList before = t.instrument.executed;
+        EXPECT_THROW(t.run->StartButton(), VzError) << c.why;
+        EXPECT_EQ(t.screen.startButton.caption, "");
+        EXPECT_EQ(t.run->StartCaption(), ExamRun::kIniciar) << c.why;
+        EXPECT_FALSE(t.state.emExecucao) << c.why;
+        t.pumpUntil([] { return false; }, 100);
+        EXPECT_EQ(t.instrument.executed, before) << c.why;
+    }
+}

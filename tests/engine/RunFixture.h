@@ -1,0 +1,201 @@
+#pragma once
+
+#include "DeviceFrames.h"
+#include "DeviceLink.h"
+#include "ExamRun.h"
+#include "MemoryPort.h"
+#include "QtPrinters.h"
+#include "RecordingExamScreen.h"
+#include "TBIniSettings.h"
+#include "TDataObject.h"
+#include "TempHome.h"
+#include "UFuncoes.h"
+
+#include <QCoreApplication>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+// What the run put in front of the patient, seen at the stimulus.
+struct Shown {
+    PresentationKind kind = PresentationKind::Ordinary;
+    int number = 0; // presentations so far, this one included
+    int ponto = 0;  // the point presented (the pool point of a false-negative trial)
+    int posicao = 0;
+    int feitos = 0; // finished determinations before the answer
+    bool seedPhase = false;
+    int led = 0;
+    int motorH = 0;
+};
+
+// An instrument that follows the protocol to the letter (echo, "Valido", status) and answers
+// every stimulus as the test says, so that a run can be driven through the real link.
+class ScriptedInstrument {
+public:
+    ScriptedInstrument(MemoryPort& port, const TEstadoExame& state) : m_port(port), m_state(state) {
+        m_port.setWriteObserver([this](const QByteArray& bytes) { receive(bytes); });
+    }
+
+    // 1 not seen or 2 seen, for the stimulus just shown (the last of `shown`).
+    std::function<int(const Shown&)> answer = [](const Shown&) { return 1; };
+    // Presentation number -> "Inter" digits reported in place of its status.
+    std::map<int, std::vector<int>> inter;
+
+    std::vector<Shown> shown;
+    QStringList received; // every frame and fixed word the workstation sent, in order
+    QStringList executed; // every command frame confirmed with "Valido", in order
+
+    int count(PresentationKind kind) const {
+        int n = 0;
+        for (const Shown& s : shown)
+            n += s.kind == kind;
+        return n;
+    }
+
+private:
+    void receive(const QByteArray& bytes) {
+        m_input += bytes;
+        QByteArray out;
+        while (m_input.size() >= 3) {
+            const char c = m_input[0];
+            if (m_input[1] == c && QByteArray("dulrs").contains(c)) {
+                m_input.remove(0, 3);
+                continue;
+            }
+            if (m_input.size() < 6)
+                break;
+            const QByteArray frame = m_input.left(6);
+            m_input.remove(0, 6);
+            out += handle(frame);
+        }
+        if (!out.isEmpty())
+            m_port.push(out);
+    }
+
+    QByteArray handle(const QByteArray& frame) {
+        received << QString::fromLatin1(frame);
+        if (frame == "Valido") {
+            if (m_pending.isEmpty())
+                return {};
+            const QByteArray command = m_pending;
+            m_pending.clear();
+            executed << QString::fromLatin1(command);
+            return "Valido" + execute(command);
+        }
+        if (frame == "Resume") {
+            if (!m_digits.empty()) {
+                const int d = m_digits.front();
+                m_digits.erase(m_digits.begin());
+                return "Inter" + QByteArray::number(d);
+            }
+            QByteArray s = m_withheld;
+            m_withheld.clear();
+            return s;
+        }
+        m_pending = frame;
+        return frame;
+    }
+
+    QByteArray execute(const QByteArray& command) {
+        const std::optional<ParsedCommand> c = ParseCommandFrame(QString::fromLatin1(command));
+        if (c && c->letter == 'X')
+            m_lastX = c->value;
+        if (!command.startsWith('E'))
+            return "000003";
+        Shown s;
+        s.number = int(shown.size()) + 1;
+        s.led = c ? c->value : -1;
+        s.kind = m_state.ensaioMC   ? PresentationKind::BlindSpot
+                 : m_state.ensaioFP ? PresentationKind::FalsePositive
+                 : m_state.ensaioFN ? PresentationKind::FalseNegative
+                                    : PresentationKind::Ordinary;
+        s.ponto = s.kind == PresentationKind::FalseNegative ? m_state.pontoFN : m_state.pontoAtual;
+        s.posicao = m_state.posicao;
+        s.feitos = m_state.limiaresFeitos;
+        s.seedPhase = m_state.faseSementes;
+        s.motorH = m_lastX;
+        shown.push_back(s);
+        const QByteArray status = "00000" + QByteArray::number(answer(s));
+        const auto it = inter.find(s.number);
+        if (it == inter.end())
+            return status;
+        m_digits = it->second;
+        m_withheld = status;
+        const int d = m_digits.front();
+        m_digits.erase(m_digits.begin());
+        return "Inter" + QByteArray::number(d);
+    }
+
+    MemoryPort& m_port;
+    const TEstadoExame& m_state;
+    QByteArray m_input;
+    QByteArray m_pending;
+    QByteArray m_withheld;
+    std::vector<int> m_digits;
+    int m_lastX = 0;
+};
+
+// A run on the shipped programs and settings in a fresh home, against the scripted instrument.
+class RunHarness {
+public:
+    RunHarness() {
+        settings.LoadSettingsFrom(home.path());
+        dados.SetHardware(settings.GetFirstStage(), settings.GetSecondStage(),
+                          settings.GetBowlIntensity(), settings.GetStimulusPresentationTime(),
+                          settings.GetEnginesSpeed());
+        TExame& e = state.exame;
+        e.responsavel = "Dra. Ana";
+        e.idade = 50;
+        e.programa = kCentral30;
+        e.olho = 0;
+        e.estrategia = "Limiar Completo";
+        e.monitoramento = "Desligado";
+        e.alvoFixacao = "Central";
+        e.tamEstimulo = "III";
+        e.corEstimulo = "Branca";
+        e.faseFoveal = 0;
+        e.limiarFoveal = 100;
+    }
+
+    // Creates the link and the run and goes through the set-up handshake.
+    void setUp(std::uint64_t seed = 7) {
+        DeviceLink::Pacing pacing;
+        pacing.afterReply = pacing.aroundMovement = std::chrono::milliseconds(0);
+        link = std::make_unique<DeviceLink>(state, settings, port, screen, pacing);
+        run = std::make_unique<ExamRun>(state, settings, *link, screen, dados, nullptr, seed);
+        run->SetIdleCallback([this] { ++idle; });
+        ASSERT_TRUE(link->OpenPort("memoria"));
+        link->QueueSetUp(dados);
+        run->PrepareRun();
+        link->SendNextQueued();
+        pumpUntil([this] { return screen.startEnabled > 0; });
+        ASSERT_EQ(screen.startEnabled, 1);
+    }
+
+    // Lets the event loop deliver replies until the condition holds (or nothing moves).
+    void pumpUntil(const std::function<bool()>& done, int limit = 200000) {
+        for (int i = 0; i < limit && !done(); ++i)
+            QCoreApplication::processEvents();
+    }
+    void runToIdle() {
+        pumpUntil([this] { return idle > 0; });
+    }
+
+    // Starts and lets the whole exam run.
+    void runExam() {
+        run->StartButton();
+        runToIdle();
+    }
+
+    TempHome home;
+    TBIniSettings settings;
+    TEstadoExame state;
+    MemoryPort port;
+    RecordingExamScreen screen;
+    TDataObject dados;
+    ScriptedInstrument instrument{port, state};
+    std::unique_ptr<DeviceLink> link;
+    std::unique_ptr<ExamRun> run;
+    int idle = 0;
+};
