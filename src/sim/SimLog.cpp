@@ -21,4 +21,6 @@ void SimLog::line(const QString& tag, const QString& text) {
                              .arg(m_clockMs / 1000, 6)
                              .arg(m_clockMs % 1000, 3, 10, QLatin1Char('0'));
     m_device->write(QStringLiteral("%1 %2 %3\n").arg(time, tag.leftJustified(4), text).toUtf8());
+    // Whoever reads the log while the instrument serves sees every line so far.
+    static_cast<QFile*>(m_device.get())->flush();
 }

@@ -17,14 +17,13 @@
 namespace {
 constexpr int kConnectPollMs = 20;
 // How long the line may stay quiet before the instrument repeats an unconfirmed echo, and after
-// the exam's end before the simulator leaves.
-constexpr int kRealSilenceMs = 1000;
-constexpr int kFastSilenceMs = 200;
+// the exam's end before the simulator leaves. Long enough that a busy workstation is not
+// mistaken for a lost echo, at either speed.
+constexpr int kSilenceMs = 1000;
 } // namespace
 
 SimPty::SimPty(SimSession& session, const SimOptions& options)
-    : m_session(session), m_exitAfterExam(options.exitAfterExam), m_reconnect(options.reconnect),
-      m_silenceMs(options.speed == SimSpeed::Real ? kRealSilenceMs : kFastSilenceMs) {
+    : m_session(session), m_exitAfterExam(options.exitAfterExam), m_reconnect(options.reconnect) {
     m_connectPoll.setInterval(kConnectPollMs);
     connect(&m_connectPoll, &QTimer::timeout, this, &SimPty::pollForWorkstation);
     m_writeTimer.setSingleShot(true);
@@ -87,7 +86,7 @@ void SimPty::readInput() {
     char buffer[4096];
     const ssize_t n = ::read(m_master, buffer, sizeof buffer);
     if (n > 0) {
-        m_silenceTimer.start(m_silenceMs);
+        m_silenceTimer.start(kSilenceMs);
         schedule(m_session.receive(QByteArray(buffer, int(n))));
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         lineClosed();
@@ -132,7 +131,7 @@ void SimPty::writeNext() {
         }
         written += n;
     }
-    m_silenceTimer.start(m_silenceMs);
+    m_silenceTimer.start(kSilenceMs);
     if (!m_out.empty())
         m_writeTimer.start(m_out.front().pauseMs);
 }

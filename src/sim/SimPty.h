@@ -43,7 +43,6 @@ private:
     SimSession& m_session;
     bool m_exitAfterExam;
     bool m_reconnect;
-    int m_silenceMs;
     int m_master = -1;
     QString m_slaveName;
     QString m_link;
