@@ -34,8 +34,15 @@ else
         exit 1
     fi
     echo "firebird: server started (pid $firebird_pid)"
+    # The server does not always act on SIGTERM when it is idle: give it a few seconds to shut
+    # down cleanly, then end it (a test server holds nothing worth keeping).
     firebird_stop() {
         $firebird_sudo kill "$firebird_pid" 2>/dev/null || true
+        for _ in $(seq 1 50); do
+            kill -0 "$firebird_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        $firebird_sudo kill -9 "$firebird_pid" 2>/dev/null || true
         wait "$firebird_pid" 2>/dev/null || true
         rm -f "$firebird_log"
     }
