@@ -1,0 +1,29 @@
+#include "StartUp.h"
+
+#include "CurrentObjects.h"
+#include "TDMVovaveruze.h"
+#include "TfrmAbertura.h"
+
+#include <QApplication>
+
+StartUp::StartUp()
+    : m_dataModule(std::make_unique<TDMVovaveruze>()),
+      m_objects(std::make_unique<CurrentObjects>(*m_dataModule)),
+      m_main(std::make_unique<TfrmAbertura>(*m_objects)) {
+    // The windows that live for the whole run; the later ones join this list as they arrive.
+    m_objects->Aguarde();
+}
+
+StartUp::~StartUp() {
+    // The windows go before the objects they show.
+    m_main.reset();
+    m_objects.reset();
+    m_dataModule.reset();
+}
+
+int StartUp::Run() {
+    QObject::connect(m_main.get(), &TfrmAbertura::Fechada, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    m_main->show();
+    return QApplication::exec();
+}

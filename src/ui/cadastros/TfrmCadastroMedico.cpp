@@ -1,0 +1,191 @@
+#include "TfrmCadastroMedico.h"
+
+#include "Controls.h"
+#include "CurrentObjects.h"
+#include "Guarded.h"
+#include "MessageBoxService.h"
+#include "MessageService.h"
+#include "TBIniSettings.h"
+#include "TBMedico.h"
+#include "TDBGrid.h"
+#include "TDMVovaveruze.h"
+#include "THelpViewer.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmCadastroMedico::TfrmCadastroMedico(CurrentObjects& objects, QWidget* parent)
+    : QDialog(parent), m_objects(objects) {
+    montarTela();
+    m_objects.NovoMedico();
+    if (temMedico())
+        copiarLinha();
+    SetModo(Navegando);
+}
+
+void TfrmCadastroMedico::montarTela() {
+    setObjectName(QStringLiteral("TfrmCadastroMedico"));
+    setWindowTitle(QStringLiteral("Cadastro Médico"));
+
+    m_txtNome = NewEdit(this, "txtNome", 40);
+    m_txtCRM = NewEdit(this, "txtCRM", 10);
+    m_txtCRM->setFixedWidth(130);
+    auto* campos = new QGridLayout;
+    campos->addWidget(NewLabel(this, "lblNome", QStringLiteral("Nome:"), m_txtNome), 0, 0);
+    campos->addWidget(m_txtNome, 0, 1);
+    campos->addWidget(NewLabel(this, "lblCRM", QStringLiteral("CRM:"), m_txtCRM), 1, 0);
+    campos->addWidget(m_txtCRM, 1, 1, Qt::AlignLeft);
+
+    m_grid = new TDBGrid(m_objects.DataModule().DataSourceQueryMedico,
+                         {{QStringLiteral("NOME"), QStringLiteral("Nome"), 330},
+                          {QStringLiteral("CRM"), QStringLiteral("CRM"), 120}},
+                         this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+
+    m_btnNovo = NewButton(this, "btnNovo", QStringLiteral("&Novo"));
+    m_btnEditar = NewButton(this, "btnEditar", QStringLiteral("&Editar"));
+    m_btnApagar = NewButton(this, "btnApagar", QStringLiteral("&Apagar"));
+    m_btnAtualizar = NewButton(this, "btnAtualizar", QStringLiteral("A&tualizar"));
+    m_btnCancelar = NewButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
+    auto* btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("Aj&uda"));
+    auto* btnFechar = NewButton(this, "btnFechar", QStringLiteral("&Fechar"));
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {m_btnNovo, m_btnEditar, m_btnApagar, m_btnAtualizar, m_btnCancelar})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(btnAjuda);
+    botoes->addWidget(btnFechar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(campos);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(botoes);
+    setFixedSize(620, 440);
+
+    connect(m_btnNovo, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroMedico::novo));
+    connect(m_btnEditar, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroMedico::editar));
+    connect(m_btnApagar, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroMedico::apagar));
+    connect(m_btnAtualizar, &QPushButton::clicked, this,
+            Guarded(this, &TfrmCadastroMedico::atualizar));
+    connect(m_btnCancelar, &QPushButton::clicked, this,
+            Guarded(this, &TfrmCadastroMedico::cancelar));
+    connect(btnAjuda, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroMedico::ajuda));
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_grid, &TDBGrid::RowChosen, this, [this] {
+        RunGuarded([this] {
+            if (temMedico())
+                copiarLinha();
+        });
+    });
+}
+
+void TfrmCadastroMedico::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    RunGuarded([this] { m_helpFile = m_objects.Settings().GetHelp(); });
+}
+
+void TfrmCadastroMedico::SetModo(TModo modo) {
+    m_modo = modo;
+    const bool edicao = modo == NovoMedico || modo == Editando;
+    m_txtNome->setEnabled(edicao);
+    m_txtCRM->setEnabled(edicao);
+    if (modo == Apagando)
+        return;
+    m_btnAtualizar->setEnabled(edicao);
+    m_btnCancelar->setEnabled(edicao);
+    m_btnNovo->setEnabled(!edicao);
+    m_btnEditar->setEnabled(!edicao);
+    m_btnApagar->setEnabled(!edicao);
+    // A row chosen while typing would overwrite the fields and change which doctor is saved.
+    m_grid->setEnabled(!edicao);
+    if (edicao)
+        m_txtNome->setFocus();
+}
+
+TBMedico& TfrmCadastroMedico::medico() {
+    TBMedico* m = m_objects.MedicoAtual();
+    return m ? *m : m_objects.NovoMedico();
+}
+
+bool TfrmCadastroMedico::temMedico() {
+    return medico().GetID() != 0;
+}
+
+void TfrmCadastroMedico::copiarLinha() {
+    m_txtNome->setText(medico().GetNome());
+    m_txtCRM->setText(medico().GetCRM());
+}
+
+void TfrmCadastroMedico::limparCampos() {
+    m_txtNome->clear();
+    m_txtCRM->clear();
+}
+
+void TfrmCadastroMedico::novo() {
+    limparCampos();
+    SetModo(NovoMedico);
+}
+
+void TfrmCadastroMedico::editar() {
+    // Without a current doctor the save would update nobody and look like it worked.
+    if (!temMedico())
+        return;
+    SetModo(Editando);
+}
+
+void TfrmCadastroMedico::cancelar() {
+    SetModo(Navegando);
+    if (temMedico())
+        copiarLinha();
+    else
+        limparCampos();
+}
+
+void TfrmCadastroMedico::apagar() {
+    if (!temMedico())
+        return;
+    SetModo(Apagando);
+    TBMedico& m = medico();
+    if (!m.MedicoSemPacientes()) {
+        ShowPlainMessage(
+            QStringLiteral("Este médico não pode ser excluido! Medico com paciente cadastrado"));
+        return;
+    }
+    m.DeleteMedico();
+    m.RefreshMedicos();
+    if (temMedico())
+        copiarLinha();
+    else
+        limparCampos();
+}
+
+void TfrmCadastroMedico::atualizar() {
+    TBMedico& m = medico();
+    const QString nome = m_txtNome->text();
+    const QString crm = m_txtCRM->text();
+    if (!m.ValidateMedico(nome, crm)) {
+        ShowPlainMessage(QStringLiteral("ERROR!!! Campo \"nome\" vazio. Digite um nome"));
+        return;
+    }
+    if (m_modo == NovoMedico) {
+        m.SaveNewMedico();
+        m_objects.CommitAndReopenBrowse();
+        m.RefreshMedicos();
+        limparCampos();
+    } else if (m_modo == Editando) {
+        m.SaveBookmark();
+        m.UpdateMedico(m.GetID(), nome, crm);
+        m_objects.CommitAndReopenBrowse();
+        m.RefreshMedicos();
+        m.GotoBookmark();
+    }
+    SetModo(NavegandoAposGravar);
+}
+
+
+void TfrmCadastroMedico::ajuda() {
+    THelpViewer::ShowTopic(this, m_helpFile, kTopicoAjuda);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class CurrentObjects;
+class QLineEdit;
+class QPushButton;
+class TBMedico;
+class TDBGrid;
+
+// The doctor register: the doctors in a grid, the current one in the two edit fields.
+class TfrmCadastroMedico : public QDialog {
+    Q_OBJECT
+public:
+    enum TModo { Navegando = 0, NovoMedico = 1, Editando = 2, Apagando = 3, NavegandoAposGravar = 4 };
+    static constexpr int kTopicoAjuda = 14;
+
+    explicit TfrmCadastroMedico(CurrentObjects& objects, QWidget* parent = nullptr);
+
+    TModo Modo() const { return m_modo; }
+    void SetModo(TModo modo);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void montarTela();
+    TBMedico& medico();
+    bool temMedico();
+    void copiarLinha();
+    void limparCampos();
+
+    void novo();
+    void editar();
+    void apagar();
+    void atualizar();
+    void cancelar();
+    void ajuda();
+
+    CurrentObjects& m_objects;
+    TModo m_modo = Navegando;
+    QString m_helpFile;
+    QLineEdit* m_txtNome;
+    QLineEdit* m_txtCRM;
+    TDBGrid* m_grid;
+    QPushButton* m_btnNovo;
+    QPushButton* m_btnEditar;
+    QPushButton* m_btnApagar;
+    QPushButton* m_btnAtualizar;
+    QPushButton* m_btnCancelar;
+};

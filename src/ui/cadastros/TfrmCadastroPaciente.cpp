@@ -1,0 +1,358 @@
+#include "TfrmCadastroPaciente.h"
+
+#include "Controls.h"
+#include "Convert.h"
+#include "CurrentObjects.h"
+#include "Guarded.h"
+#include "MessageBoxService.h"
+#include "MessageService.h"
+#include "TBDate.h"
+#include "TBExame.h"
+#include "TBIniSettings.h"
+#include "TBPaciente.h"
+#include "TDBGrid.h"
+#include "TDMVovaveruze.h"
+#include "THelpViewer.h"
+#include "TLocalizarPaciente.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<TGridColumn> kColunas = {
+    {QStringLiteral("NUMFICHA"), QStringLiteral("Nº Ficha"), 90},
+    {QStringLiteral("NOME"), QStringLiteral("Nome do Paciente"), 330},
+    {QStringLiteral("DATANASCIMENTO"), QStringLiteral("Dt. Nascimento"), 120},
+    {QStringLiteral("CPF"), QStringLiteral("CPF"), 130},
+    {QStringLiteral("IDADE"), QStringLiteral("Idade"), 60},
+};
+
+} // namespace
+
+TfrmCadastroPaciente::TfrmCadastroPaciente(CurrentObjects& objects, QWidget* parent)
+    : QDialog(parent), m_objects(objects) {
+    montarTela();
+    SetModo(Navegando);
+    // Ages move on with the calendar; the first opening on a new day brings them up to date.
+    if (TBDate().DataHoje() != m_objects.Settings().GetDataUltimoAcesso())
+        TBPaciente(m_objects.DataModule()).UpdateIdades();
+}
+
+void TfrmCadastroPaciente::montarTela() {
+    setObjectName(QStringLiteral("TfrmCadastroPaciente"));
+    setWindowTitle(QStringLiteral("Pacientes"));
+
+    m_txtNumFicha = NewEdit(this, "txtNumFicha", 10);
+    m_txtNome = NewEdit(this, "txtNome", 40);
+    m_txtDataNascimento = NewEdit(this, "txtDataNascimento", 0);
+    m_txtDataNascimento->setInputMask(QStringLiteral("99/99/9999; "));
+    m_txtDataNascimento->setFixedWidth(100);
+    m_txtCPF = NewEdit(this, "txtCPF", 11);
+    m_lblIdade = NewLabel(this, "lblIdade", QString());
+    m_lblIdade->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_lblIdade->setMinimumWidth(50);
+    m_txtNumFicha->setFixedWidth(110);
+    m_txtCPF->setFixedWidth(130);
+
+    auto* dados = new QGroupBox(QStringLiteral("Dados do Paciente"), this);
+    dados->setObjectName(QStringLiteral("gbDados"));
+    auto* campos = new QGridLayout(dados);
+    campos->setHorizontalSpacing(8);
+    campos->addWidget(NewLabel(this, "lblNumFicha", QStringLiteral("Número da Ficha:"),
+                               m_txtNumFicha), 0, 0);
+    campos->addWidget(m_txtNumFicha, 0, 1, Qt::AlignLeft);
+    campos->addWidget(NewLabel(this, "lblNome", QStringLiteral("Nome:"), m_txtNome), 0, 2,
+                      Qt::AlignRight);
+    campos->addWidget(m_txtNome, 0, 3, 1, 4);
+    campos->addWidget(NewLabel(this, "lblDataNascimento", QStringLiteral("Data de Nascimento:"),
+                               m_txtDataNascimento), 1, 0);
+    auto* data = new QHBoxLayout;
+    data->addWidget(m_txtDataNascimento);
+    data->addWidget(NewLabel(this, "lblFormatoData", QStringLiteral("(dd/mm/aaaa)")));
+    campos->addLayout(data, 1, 1);
+    campos->addWidget(NewLabel(this, "lblCPF", QStringLiteral("CPF:"), m_txtCPF), 1, 2,
+                      Qt::AlignRight);
+    campos->addWidget(m_txtCPF, 1, 3);
+    campos->addWidget(NewLabel(this, "lblIdadeTitulo", QStringLiteral("Idade:")), 1, 4,
+                      Qt::AlignRight);
+    campos->addWidget(m_lblIdade, 1, 5);
+    campos->setColumnStretch(6, 1);
+
+    m_grid = new TDBGrid(m_objects.DataModule().DataSourceQueryPaciente, kColunas, this);
+    m_grid->setObjectName(QStringLiteral("dbgPaciente"));
+
+    m_btnNovo = NewButton(this, "btnNovo", QStringLiteral("&Novo"));
+    m_btnEditar = NewButton(this, "btnEditar", QStringLiteral("&Editar"));
+    m_btnApagar = NewButton(this, "btnApagar", QStringLiteral("A&pagar"));
+    m_btnAtualizar = NewButton(this, "btnAtualizar", QStringLiteral("&Atualizar"));
+    m_btnLocalizar = NewButton(this, "btnLocalizar", QStringLiteral("&Localizar"));
+    m_btnCancelar = NewButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
+    m_btnExames = NewButton(this, "btnExames", QStringLiteral("E&xames"));
+    auto* btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("Aj&uda"));
+    auto* btnFechar = NewButton(this, "btnFechar", QStringLiteral("&Fechar"));
+
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {m_btnNovo, m_btnEditar, m_btnApagar, m_btnAtualizar, m_btnCancelar,
+                           m_btnLocalizar, m_btnExames})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    botoes->addWidget(btnAjuda);
+    botoes->addWidget(btnFechar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(dados);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(botoes);
+    setFixedSize(860, 560);
+
+    connect(m_btnNovo, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroPaciente::novo));
+    connect(m_btnEditar, &QPushButton::clicked, this,
+            Guarded(this, &TfrmCadastroPaciente::editar));
+    connect(m_btnApagar, &QPushButton::clicked, this,
+            Guarded(this, &TfrmCadastroPaciente::apagar));
+    connect(m_btnAtualizar, &QPushButton::clicked, this,
+            Guarded(this, &TfrmCadastroPaciente::atualizar));
+    connect(m_btnLocalizar, &QPushButton::clicked, this,
+            Guarded(this, &TfrmCadastroPaciente::localizar));
+    connect(m_btnCancelar, &QPushButton::clicked, this,
+            Guarded(this, &TfrmCadastroPaciente::cancelar));
+    connect(btnAjuda, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroPaciente::ajuda));
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_grid, &TDBGrid::RowChosen, this, [this] {
+        RunGuarded([this] {
+            if (paciente().HasPaciente())
+                copiarLinha();
+        });
+    });
+    connect(m_grid, &TDBGrid::TitleClick, this,
+            [this](const QString& campo) { RunGuarded([this, campo] { ordenarPor(campo); }); });
+}
+
+void TfrmCadastroPaciente::SetModo(TModo modo) {
+    m_modo = modo;
+    if (modo == Navegando || modo == NavegandoAposGravar)
+        layoutNavegacao();
+    else if (modo == NovoPaciente || modo == Editando)
+        layoutEdicao();
+}
+
+void TfrmCadastroPaciente::layoutNavegacao() {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_btnNovo, m_btnEditar, m_btnApagar,
+                                                      m_btnLocalizar, m_grid})
+        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_btnAtualizar, m_btnCancelar,
+                                                      m_txtNumFicha, m_txtNome,
+                                                      m_txtDataNascimento, m_txtCPF})
+        w->setEnabled(false);
+    // Leads to the exam browser (and so does a double click on the grid), which this build
+    // does not have yet.
+    m_btnExames->setEnabled(false);
+}
+
+void TfrmCadastroPaciente::layoutEdicao() {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_btnAtualizar, m_btnCancelar,
+                                                      m_txtNumFicha, m_txtNome,
+                                                      m_txtDataNascimento, m_txtCPF})
+        w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_btnNovo, m_btnEditar, m_btnApagar,
+                                                      m_btnLocalizar, m_btnExames, m_grid})
+        w->setEnabled(false);
+    m_txtNumFicha->setFocus();
+}
+
+void TfrmCadastroPaciente::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    RunGuarded([this] {
+        TBPaciente& p = m_objects.NovoPaciente();
+        m_direcao.clear();
+        for (const TGridColumn& c : kColunas)
+            m_direcao.insert(c.field, QStringLiteral("ASC"));
+        mostrarAtual();
+        m_helpFile = m_objects.Settings().GetHelp();
+    });
+}
+
+TBPaciente& TfrmCadastroPaciente::paciente() {
+    TBPaciente* p = m_objects.PacienteAtual();
+    return p ? *p : m_objects.NovoPaciente();
+}
+
+void TfrmCadastroPaciente::copiarLinha() {
+    const TBPaciente& p = paciente();
+    m_txtNumFicha->setText(QString::number(p.GetNumFicha()));
+    m_txtNome->setText(p.GetNome());
+    m_txtDataNascimento->setText(TBDate::FormatDate(p.GetDataNascimento()));
+    m_txtCPF->setText(p.GetCPF());
+    m_lblIdade->setText(QString::number(p.GetIdade()));
+}
+
+void TfrmCadastroPaciente::mostrarAtual() {
+    if (paciente().HasPaciente())
+        copiarLinha();
+    else
+        limparCampos();
+}
+
+void TfrmCadastroPaciente::limparCampos() {
+    for (QLineEdit* e : {m_txtNumFicha, m_txtNome, m_txtDataNascimento, m_txtCPF})
+        e->clear();
+    m_lblIdade->clear();
+}
+
+void TfrmCadastroPaciente::novo() {
+    limparCampos();
+    SetModo(NovoPaciente);
+}
+
+void TfrmCadastroPaciente::editar() {
+    if (!paciente().HasPaciente())
+        return;
+    SetModo(Editando);
+    m_numFichaAntes = m_txtNumFicha->text();
+}
+
+void TfrmCadastroPaciente::cancelar() {
+    SetModo(Navegando);
+    mostrarAtual();
+}
+
+void TfrmCadastroPaciente::apagar() {
+    TBPaciente& p = paciente();
+    if (!p.HasPaciente())
+        return;
+    SetModo(Apagando);
+    if (!TBExame(m_objects.DataModule()).PacienteSemExames()) {
+        ShowPlainMessage(QStringLiteral(
+            "Existem exames relacionados a este paciente! Exclua-os antes de apagá-lo!"));
+        return;
+    }
+    p.DeletePaciente();
+    p.SortByNome();
+    m_grid->ShowSortOrder(QStringLiteral("NOME"), Qt::AscendingOrder);
+    mostrarAtual();
+}
+
+void TfrmCadastroPaciente::focoNoCampo(int campo) {
+    QLineEdit* const campos[] = {m_txtNumFicha, m_txtNome, m_txtDataNascimento, m_txtCPF};
+    if (campo >= 0 && campo < 4)
+        campos[campo]->setFocus();
+}
+
+bool TfrmCadastroPaciente::recusarCampo(TCampo campo, const QString& mensagem) {
+    m_campoInvalido = campo;
+    ShowPlainMessage(mensagem);
+    focoNoCampo(campo);
+    return false;
+}
+
+void TfrmCadastroPaciente::atualizar() {
+    const QString numFicha = m_txtNumFicha->text();
+    const QString nome = m_txtNome->text();
+    const QString nascimento = m_txtDataNascimento->text();
+    const QString cpf = m_txtCPF->text();
+
+    int ficha = 0;
+    if (!TryStrToInt(numFicha, ficha)) {
+        recusarCampo(CampoNumFicha,
+                     QStringLiteral("Número de ficha inválido. Seu valor deve ser numérico!"));
+        return;
+    }
+    if (nome.isEmpty()) {
+        recusarCampo(CampoNome, QStringLiteral("Você deve inserir um nome para o paciente!"));
+        return;
+    }
+    if (!TBDate::ParseDate(nascimento)) {
+        recusarCampo(CampoDataNascimento, QStringLiteral("Data de nascimento inválida!"));
+        return;
+    }
+    if (cpf.isEmpty()) {
+        recusarCampo(CampoCPF, QStringLiteral("CPF inválido!"));
+        return;
+    }
+
+    TBPaciente& p = m_objects.NovoPaciente();
+    if (!p.ValidatePaciente(numFicha, QStringLiteral("1"), nome, cpf, nascimento)) {
+        ShowPlainMessage(QStringLiteral("Dados incorretos do paciente."));
+        // The edit is abandoned: the fields show the stored patient again, not the refused text.
+        mostrarAtual();
+        SetModo(NavegandoAposGravar);
+        return;
+    }
+    if (m_modo == NovoPaciente) {
+        if (!fichaLivre(p, ficha, numFicha))
+            return;
+        gravarNovo(p);
+    } else if (m_modo == Editando) {
+        int antes = 0;
+        const bool mudou = !TryStrToInt(m_numFichaAntes, antes) || antes != ficha;
+        if (mudou && !fichaLivre(p, ficha, numFicha))
+            return;
+        gravarEdicao(p, mudou);
+    }
+    SetModo(NavegandoAposGravar);
+}
+
+bool TfrmCadastroPaciente::fichaLivre(TBPaciente& paciente, int numFicha,
+                                      const QString& digitada) {
+    if (paciente.NumFichaLivre(numFicha))
+        return true;
+    ShowPlainMessage(QStringLiteral("Já existe paciente com ficha: ") + digitada);
+    m_txtNumFicha->setFocus();
+    return false;
+}
+
+void TfrmCadastroPaciente::gravarNovo(TBPaciente& p) {
+    p.SaveNewPaciente();
+    m_objects.CommitAndReopenBrowse();
+    p.SortByNome();
+    m_grid->ShowSortOrder(QStringLiteral("NOME"), Qt::AscendingOrder);
+    p.GoLast();
+    limparCampos();
+}
+
+void TfrmCadastroPaciente::gravarEdicao(TBPaciente& p, bool fichaMudou) {
+    // The list is sorted anew by name, so the edited patient is found again by its ID rather
+    // than by its old position, which may now hold someone else.
+    const int id = p.GetID();
+    p.UpdatePaciente();
+    if (fichaMudou)
+        m_objects.CommitAndReopenBrowse();
+    p.SortByNome();
+    m_grid->ShowSortOrder(QStringLiteral("NOME"), Qt::AscendingOrder);
+    p.GotoID(id);
+    copiarLinha();
+}
+
+
+void TfrmCadastroPaciente::localizar() {
+    if (!paciente().HasPaciente())
+        return;
+    SetModo(Localizando);
+    {
+        TLocalizarPaciente busca(m_objects, this);
+        busca.exec();
+    }
+    paciente().RefreshPacientes();
+    m_grid->ShowSortOrder(QString(), Qt::AscendingOrder);
+    mostrarAtual();
+}
+
+void TfrmCadastroPaciente::ordenarPor(const QString& campo) {
+    const QString direcao =
+        m_direcao.value(campo) == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    m_direcao.insert(campo, direcao);
+    paciente().SortBy(campo, direcao);
+    m_grid->ShowSortOrder(campo, direcao == QLatin1String("ASC") ? Qt::AscendingOrder
+                                                                  : Qt::DescendingOrder);
+    mostrarAtual();
+}
+
+void TfrmCadastroPaciente::ajuda() {
+    THelpViewer::ShowTopic(this, m_helpFile, kTopicoAjuda);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+
+class CurrentObjects;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TBPaciente;
+class TDBGrid;
+
+// The patient register: the patient list in a grid, the current patient in the edit fields,
+// and the buttons that add, edit, delete, search and open the patient's exams.
+class TfrmCadastroPaciente : public QDialog {
+    Q_OBJECT
+public:
+    enum TModo {
+        Navegando = 0,
+        NovoPaciente = 1,
+        Editando = 2,
+        Apagando = 3,
+        NavegandoAposGravar = 4,
+        Localizando = 5
+    };
+    // Which field check refused the last save.
+    enum TCampo { CampoNumFicha = 0, CampoNome = 1, CampoDataNascimento = 2, CampoCPF = 3 };
+    static constexpr int kTopicoAjuda = 6;
+
+    // Brings every patient's age up to date once a day.
+    explicit TfrmCadastroPaciente(CurrentObjects& objects, QWidget* parent = nullptr);
+
+    TModo Modo() const { return m_modo; }
+    // Sets the mode and, for the modes that have one, its layout.
+    void SetModo(TModo modo);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void montarTela();
+    void layoutNavegacao();
+    void layoutEdicao();
+    void copiarLinha();
+    void limparCampos();
+    // The current patient into the fields, or empty fields when the list is empty.
+    void mostrarAtual();
+    void focoNoCampo(int campo);
+    bool recusarCampo(TCampo campo, const QString& mensagem);
+    bool fichaLivre(TBPaciente& paciente, int numFicha, const QString& digitada);
+    void gravarNovo(TBPaciente& paciente);
+    void gravarEdicao(TBPaciente& paciente, bool fichaMudou);
+    TBPaciente& paciente();
+
+    void novo();
+    void editar();
+    void apagar();
+    void atualizar();
+    void localizar();
+    void cancelar();
+    void ajuda();
+    void ordenarPor(const QString& campo);
+
+    CurrentObjects& m_objects;
+    TModo m_modo = Navegando;
+    QString m_numFichaAntes;
+    int m_campoInvalido = -1;
+    QHash<QString, QString> m_direcao;
+    QString m_helpFile;
+
+    QLineEdit* m_txtNumFicha;
+    QLineEdit* m_txtNome;
+    QLineEdit* m_txtDataNascimento;
+    QLineEdit* m_txtCPF;
+    QLabel* m_lblIdade;
+    TDBGrid* m_grid;
+    QPushButton* m_btnNovo;
+    QPushButton* m_btnEditar;
+    QPushButton* m_btnApagar;
+    QPushButton* m_btnAtualizar;
+    QPushButton* m_btnLocalizar;
+    QPushButton* m_btnCancelar;
+    QPushButton* m_btnExames;
+};

@@ -1,0 +1,14 @@
+#include "Guarded.h"
+
+#include "MessageService.h"
+#include "VzError.h"
+
+void RunGuarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const VzError& e) {
+        MessageService::error(e.message(), QStringLiteral("Erro"));
+    } catch (const std::exception& e) {
+        MessageService::error(QString::fromLocal8Bit(e.what()), QStringLiteral("Erro"));
+    }
+}

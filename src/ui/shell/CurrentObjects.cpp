@@ -1,0 +1,58 @@
+#include "CurrentObjects.h"
+
+#include "AppHome.h"
+#include "MessageService.h"
+#include "TBIniSettings.h"
+#include "TBMedico.h"
+#include "TBPaciente.h"
+#include "TDMVovaveruze.h"
+#include "TfrmAguarde.h"
+#include "VzError.h"
+
+CurrentObjects::CurrentObjects(TDMVovaveruze& dataModule) : m_dm(dataModule) {}
+
+CurrentObjects::~CurrentObjects() {
+    delete m_aguarde.data();
+}
+
+TBIniSettings& CurrentObjects::LoadSettings() {
+    auto settings = std::make_unique<TBIniSettings>();
+    settings->LoadSettings();
+    m_settings = std::move(settings);
+    return *m_settings;
+}
+
+void CurrentObjects::FreeSettings() { m_settings.reset(); }
+
+TBIniSettings& CurrentObjects::Settings() const {
+    if (!m_settings)
+        throw VzError(QStringLiteral("As configurações do programa não foram carregadas."));
+    return *m_settings;
+}
+
+QString CurrentObjects::SettingsPath() {
+    return AppHome::file(QStringLiteral("VZ800.ini"));
+}
+
+TBPaciente& CurrentObjects::NovoPaciente() {
+    m_paciente = std::make_unique<TBPaciente>(m_dm);
+    return *m_paciente;
+}
+
+TBMedico& CurrentObjects::NovoMedico() {
+    m_medico = std::make_unique<TBMedico>(m_dm);
+    return *m_medico;
+}
+
+TfrmAguarde& CurrentObjects::Aguarde() {
+    if (!m_aguarde)
+        m_aguarde = new TfrmAguarde;
+    return *m_aguarde;
+}
+
+void CurrentObjects::CommitAndReopenBrowse() {
+    if (!m_dm.CommitAndReopenBrowse())
+        MessageService::error(QStringLiteral("Não foi possível reabrir as listas do banco de "
+                                             "dados. Feche a tela e abra-a novamente."),
+                              QStringLiteral("ERRO"));
+}

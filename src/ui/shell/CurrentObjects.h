@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QPointer>
+#include <memory>
+
+class TBIniSettings;
+class TBMedico;
+class TBPaciente;
+class TDMVovaveruze;
+class TfrmAguarde;
+
+// The program's current objects, which every window reaches through the shell: the data module
+// (whole run), the settings snapshot (main window shown to main window closed), the current
+// patient and doctor objects (each screen makes a fresh one that stays current after it closes)
+// and the wait window.
+class CurrentObjects {
+public:
+    explicit CurrentObjects(TDMVovaveruze& dataModule);
+    ~CurrentObjects();
+    CurrentObjects(const CurrentObjects&) = delete;
+    CurrentObjects& operator=(const CurrentObjects&) = delete;
+
+    TDMVovaveruze& DataModule() const { return m_dm; }
+
+    // Creates the snapshot and loads VZ800.ini of the application folder.
+    TBIniSettings& LoadSettings();
+    void FreeSettings();
+    bool HasSettings() const { return m_settings != nullptr; }
+    // Raises VzError while there is no snapshot.
+    TBIniSettings& Settings() const;
+    // The settings file: the application folder's VZ800.ini.
+    static QString SettingsPath();
+
+    // A fresh patient (doctor) object that becomes the current one.
+    TBPaciente& NovoPaciente();
+    TBPaciente* PacienteAtual() const { return m_paciente.get(); }
+    TBMedico& NovoMedico();
+    TBMedico* MedicoAtual() const { return m_medico.get(); }
+
+    // After a screen's save: commit, then reopen the lists; a failure is reported.
+    void CommitAndReopenBrowse();
+
+    // The wait window; a new one when the last was closed (it frees itself).
+    TfrmAguarde& Aguarde();
+
+private:
+    TDMVovaveruze& m_dm;
+    std::unique_ptr<TBIniSettings> m_settings;
+    std::unique_ptr<TBPaciente> m_paciente;
+    std::unique_ptr<TBMedico> m_medico;
+    QPointer<TfrmAguarde> m_aguarde;
+};

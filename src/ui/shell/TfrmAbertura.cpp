@@ -1,0 +1,171 @@
+#include "TfrmAbertura.h"
+
+#include "AberturaLayout.h"
+#include "AppHome.h"
+#include "CurrentObjects.h"
+#include "Guarded.h"
+#include "MessageService.h"
+#include "ScreenCentre.h"
+#include "TBDate.h"
+#include "TBIniSettings.h"
+#include "TBScreenResolution.h"
+#include "TBtnImage.h"
+#include "TDMVovaveruze.h"
+#include "THelpViewer.h"
+#include "TfrmCadastroMedico.h"
+#include "TfrmCadastroPaciente.h"
+#include "TfrmLocalizarDB.h"
+#include "VzError.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+QString artwork(const char* name) {
+    return AppHome::file(
+        QStringLiteral("%1/%2").arg(QLatin1String(AberturaLayout::kPasta), QString::fromUtf8(name)));
+}
+} // namespace
+
+TfrmAbertura::TfrmAbertura(CurrentObjects& objects, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_objects(objects),
+      m_image1(new QLabel(this)) {
+    setObjectName(QStringLiteral("TfrmAbertura"));
+    setWindowTitle(QStringLiteral("VZ800"));
+    setFixedSize(AberturaLayout::kLargura, AberturaLayout::kAltura);
+
+    m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setGeometry(0, 0, AberturaLayout::kLargura, AberturaLayout::kAltura);
+    const QPixmap picture(artwork(AberturaLayout::kImagem));
+    if (picture.isNull())
+        m_image1->setStyleSheet(QStringLiteral("background-color: #0b2238;"));
+    else
+        m_image1->setPixmap(picture);
+    m_image1->setMouseTracking(true);
+    m_image1->installEventFilter(this);
+    criarBotoes();
+    CentreOnScreen(*this);
+}
+
+TfrmAbertura::~TfrmAbertura() = default;
+
+void TfrmAbertura::criarBotoes() {
+    for (const AberturaLayout::Botao& b : AberturaLayout::kBotoes) {
+        auto* botao = new TBtnImage(this);
+        botao->setObjectName(QString::fromLatin1(b.objectName));
+        botao->setText(QString::fromUtf8(b.texto));
+        botao->setToolTip(botao->text());
+        botao->setGeometry(b.area);
+        botao->SetHighlight(QPixmap(artwork(b.destaque)));
+    }
+    auto botao = [this](const char* name) {
+        return findChild<TBtnImage*>(QString::fromLatin1(name));
+    };
+    connect(botao("BtnImgPacientes"), &TBtnImage::clicked, this,
+            Guarded(this, &TfrmAbertura::pacientes));
+    connect(botao("BtnImgMedico"), &TBtnImage::clicked, this,
+            Guarded(this, &TfrmAbertura::medico));
+    connect(botao("BtnImgAjuda"), &TBtnImage::clicked, this, Guarded(this, &TfrmAbertura::ajuda));
+    connect(botao("BtnImgSair"), &TBtnImage::clicked, this, &QWidget::close);
+    // The tools window is not part of this build yet.
+    botao("BtnImgFerramentas")->setEnabled(false);
+}
+
+void TfrmAbertura::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    RunGuarded([this] { formShow(); });
+}
+
+void TfrmAbertura::formShow() {
+    const TBIniSettings& settings = m_objects.LoadSettings();
+    m_helpFile = settings.GetHelp();
+    if (m_objects.DataModule().ConnectDatabase(settings.GetPathBD()) != 0)
+        abrirLocalizarDB();
+    m_resolucao = std::make_unique<TBScreenResolution>();
+    m_resolucao->RecordScreenSize();
+}
+
+void TfrmAbertura::abrirLocalizarDB() {
+    if (!m_localizarDB)
+        m_localizarDB = new TfrmLocalizarDB(m_objects, this);
+    m_localizarDB->show();
+    m_localizarDB->raise();
+    m_localizarDB->activateWindow();
+}
+
+void TfrmAbertura::closeEvent(QCloseEvent* event) {
+    formClose();
+    // The windows that belong to this one (locating window, help) go with it.
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isWindow())
+            w->close();
+    event->accept();
+    emit Fechada();
+}
+
+void TfrmAbertura::formClose() {
+    const QString path = m_objects.HasSettings() ? m_objects.Settings().GetSettingsPath()
+                                                 : CurrentObjects::SettingsPath();
+    try {
+        TBIniSettings::WriteKey(path, QStringLiteral("Str"), false, TBDate().DataHoje(),
+                                QStringLiteral("DataUltimoAcesso"), QStringLiteral("SYSTEM"));
+    } catch (const VzError& e) {
+        MessageService::error(e.message(), QStringLiteral("Erro"));
+    }
+    m_objects.FreeSettings();
+    if (m_resolucao) {
+        m_resolucao->Restore();
+        m_resolucao.reset();
+    }
+}
+
+bool TfrmAbertura::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_image1)
+        return QWidget::eventFilter(watched, event);
+    const bool ativa = static_cast<bool>(m_abrirSobre);
+    if (event->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const bool naArea = ativa && AberturaLayout::kSobre.contains(at);
+        m_image1->setCursor(naArea ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        if (ativa && m_image1->cursor().shape() == Qt::PointingHandCursor) {
+            RunGuarded(m_abrirSobre);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmAbertura::conectado() {
+    if (m_objects.DataModule().Connected())
+        return true;
+    MessageService::error(QStringLiteral("O programa não está conectado ao banco de dados.\n"
+                                         "Indique o arquivo do banco de dados e clique em "
+                                         "\"Atualizar\"."),
+                          QStringLiteral("ERRO"));
+    abrirLocalizarDB();
+    return false;
+}
+
+void TfrmAbertura::pacientes() {
+    if (!conectado())
+        return;
+    TfrmCadastroPaciente tela(m_objects, this);
+    tela.SetModo(TfrmCadastroPaciente::Navegando);
+    tela.exec();
+}
+
+void TfrmAbertura::medico() {
+    if (!conectado())
+        return;
+    TfrmCadastroMedico tela(m_objects, this);
+    tela.exec();
+}
+
+void TfrmAbertura::ajuda() {
+    THelpViewer::ShowTopic(this, m_helpFile, kTopicoAjuda);
+}

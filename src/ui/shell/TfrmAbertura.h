@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class CurrentObjects;
+class QLabel;
+class TBScreenResolution;
+class TBtnImage;
+class TfrmLocalizarDB;
+
+// The main window: the product artwork with the five functions laid over it, and a hidden
+// title area that opens the about window. Closing it ends the program.
+class TfrmAbertura : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTopicoAjuda = 2;
+
+    explicit TfrmAbertura(CurrentObjects& objects, QWidget* parent = nullptr);
+    ~TfrmAbertura() override;
+
+    // The database-locating window while it is open.
+    TfrmLocalizarDB* LocalizarDB() const { return m_localizarDB; }
+    const TBScreenResolution* ScreenResolution() const { return m_resolucao.get(); }
+    // The title area opens the about window only once there is one to open.
+    void SetAboutOpener(std::function<void()> opener) { m_abrirSobre = std::move(opener); }
+
+signals:
+    // The window closed and the program is ending.
+    void Fechada();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void criarBotoes();
+    void formShow();
+    void formClose();
+    void abrirLocalizarDB();
+    bool conectado();
+    void pacientes();
+    void medico();
+    void ajuda();
+
+    CurrentObjects& m_objects;
+    QLabel* m_image1;
+    std::unique_ptr<TBScreenResolution> m_resolucao;
+    QPointer<TfrmLocalizarDB> m_localizarDB;
+    std::function<void()> m_abrirSobre;
+    QString m_helpFile;
+    bool m_mostrada = false;
+};
