@@ -44,6 +44,7 @@ public:
     bool FindByDataNascimento(const QDate& data) { return m_dados.FindByDataNascimento(data); }
     bool FindByCPF(const QString& cpf) { return m_dados.FindByCPF(cpf); }
     void RefreshPacientes() { m_dados.RefreshPacientes(); }
+    bool GotoID(int id) { return m_dados.GotoID(id); }
     bool NumFichaLivre(int numFicha) { return m_dados.NumFichaLivre(numFicha); }
     // Every patient's stored age brought to today's date.
     void UpdateIdades() { m_dados.UpdateIdades(); }

@@ -112,12 +112,18 @@ bool TDPaciente::FindByCPF(const QString& cpf) {
 void TDPaciente::RefreshPacientes() {
     const int id = m_browse.AsInteger("ID");
     SelectAll();
+    GotoID(id);
+}
+
+bool TDPaciente::GotoID(int id) {
+    m_browse.First();
     // Without that patient the list is left on its last row.
     while (!m_browse.Eof()) {
         if (id != 0 && m_browse.AsInteger("ID") == id)
-            return;
+            return true;
         m_browse.Next();
     }
+    return false;
 }
 
 bool TDPaciente::NumFichaLivre(int numFicha) {

@@ -34,6 +34,9 @@ public:
     bool FindByDataNascimento(const QDate& data);
     bool FindByCPF(const QString& cpf);
     void RefreshPacientes();
+    // Stands on the patient with that ID in the list as it is; false, on the last row, when
+    // the list lacks it.
+    bool GotoID(int id);
     bool NumFichaLivre(int numFicha);
 
     TDataSet& Browse() const { return m_browse; }

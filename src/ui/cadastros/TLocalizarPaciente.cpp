@@ -48,9 +48,8 @@ TLocalizarPaciente::TLocalizarPaciente(CurrentObjects& objects, QWidget* parent)
                         QStringLiteral("Pesquisar por nome do paciente"));
     m_rbNumFicha = newRadio(por, "rbNumFicha", QStringLiteral("Número da Ficha"),
                             QStringLiteral("Pesquisar por número da ficha do paciente"));
-    m_rbDataNascimento =
-        newRadio(por, "rbDataNascimento", QStringLiteral("Data de Nascimento"),
-                 QStringLiteral("Pesquisar por data de nascimento do paciente"));
+    m_rbDataNascimento = newRadio(por, "rbDataNascimento", QStringLiteral("Data de Nascimento"),
+                                  QStringLiteral("Pesquisar por data de nascimento do paciente"));
     m_rbCPF = newRadio(por, "rbCPF", QStringLiteral("CPF"),
                        QStringLiteral("Pesquisar por CPF do paciente"));
     m_rbNome->setChecked(true);
@@ -60,7 +59,7 @@ TLocalizarPaciente::TLocalizarPaciente(CurrentObjects& objects, QWidget* parent)
 
     m_grid = new TDBGrid(m_objects.DataModule().DataSourceQueryPaciente,
                          {{QStringLiteral("NUMFICHA"), QStringLiteral("Nº Ficha"), 90},
-                          {QStringLiteral("NOME"), QStringLiteral("Nome do Paciente"), 300},
+                          {QStringLiteral("NOME"), QStringLiteral("Nome do Paciente"), 300, true},
                           {QStringLiteral("DATANASCIMENTO"), QStringLiteral("Dt. Nascimento"), 120},
                           {QStringLiteral("CPF"), QStringLiteral("CPF"), 120},
                           {QStringLiteral("IDADE"), QStringLiteral("Idade"), 60}},
@@ -94,9 +93,8 @@ TLocalizarPaciente::TLocalizarPaciente(CurrentObjects& objects, QWidget* parent)
             Guarded(this, &TLocalizarPaciente::localizar));
     connect(btnAjuda, &QPushButton::clicked, this, Guarded(this, &TLocalizarPaciente::ajuda));
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
-        RunGuarded([this, at] { escolher(at.row()); });
-    });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& at) { RunGuarded([this, at] { escolher(at.row()); }); });
 }
 
 void TLocalizarPaciente::showEvent(QShowEvent* event) {

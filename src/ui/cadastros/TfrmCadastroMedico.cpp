@@ -12,7 +12,9 @@
 #include "THelpViewer.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,14 +35,16 @@ void TfrmCadastroMedico::montarTela() {
     m_txtNome = NewEdit(this, "txtNome", 40);
     m_txtCRM = NewEdit(this, "txtCRM", 10);
     m_txtCRM->setFixedWidth(130);
-    auto* campos = new QGridLayout;
+    auto* dados = new QGroupBox(QStringLiteral("Dados do Médico"), this);
+    dados->setObjectName(QStringLiteral("gbDados"));
+    auto* campos = new QGridLayout(dados);
     campos->addWidget(NewLabel(this, "lblNome", QStringLiteral("Nome:"), m_txtNome), 0, 0);
     campos->addWidget(m_txtNome, 0, 1);
     campos->addWidget(NewLabel(this, "lblCRM", QStringLiteral("CRM:"), m_txtCRM), 1, 0);
     campos->addWidget(m_txtCRM, 1, 1, Qt::AlignLeft);
 
     m_grid = new TDBGrid(m_objects.DataModule().DataSourceQueryMedico,
-                         {{QStringLiteral("NOME"), QStringLiteral("Nome"), 330},
+                         {{QStringLiteral("NOME"), QStringLiteral("Nome"), 330, true},
                           {QStringLiteral("CRM"), QStringLiteral("CRM"), 120}},
                          this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -60,7 +64,7 @@ void TfrmCadastroMedico::montarTela() {
     botoes->addWidget(btnFechar);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(campos);
+    layout->addWidget(dados);
     layout->addWidget(m_grid, 1);
     layout->addLayout(botoes);
     setFixedSize(620, 440);
@@ -184,7 +188,6 @@ void TfrmCadastroMedico::atualizar() {
     }
     SetModo(NavegandoAposGravar);
 }
-
 
 void TfrmCadastroMedico::ajuda() {
     THelpViewer::ShowTopic(this, m_helpFile, kTopicoAjuda);

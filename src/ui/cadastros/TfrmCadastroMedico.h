@@ -12,7 +12,13 @@ class TDBGrid;
 class TfrmCadastroMedico : public QDialog {
     Q_OBJECT
 public:
-    enum TModo { Navegando = 0, NovoMedico = 1, Editando = 2, Apagando = 3, NavegandoAposGravar = 4 };
+    enum TModo {
+        Navegando = 0,
+        NovoMedico = 1,
+        Editando = 2,
+        Apagando = 3,
+        NavegandoAposGravar = 4
+    };
     static constexpr int kTopicoAjuda = 14;
 
     explicit TfrmCadastroMedico(CurrentObjects& objects, QWidget* parent = nullptr);

@@ -27,7 +27,7 @@ namespace {
 
 const QList<TGridColumn> kColunas = {
     {QStringLiteral("NUMFICHA"), QStringLiteral("Nº Ficha"), 90},
-    {QStringLiteral("NOME"), QStringLiteral("Nome do Paciente"), 330},
+    {QStringLiteral("NOME"), QStringLiteral("Nome do Paciente"), 330, true},
     {QStringLiteral("DATANASCIMENTO"), QStringLiteral("Dt. Nascimento"), 120},
     {QStringLiteral("CPF"), QStringLiteral("CPF"), 130},
     {QStringLiteral("IDADE"), QStringLiteral("Idade"), 60},
@@ -64,14 +64,15 @@ void TfrmCadastroPaciente::montarTela() {
     dados->setObjectName(QStringLiteral("gbDados"));
     auto* campos = new QGridLayout(dados);
     campos->setHorizontalSpacing(8);
-    campos->addWidget(NewLabel(this, "lblNumFicha", QStringLiteral("Número da Ficha:"),
-                               m_txtNumFicha), 0, 0);
+    campos->addWidget(
+        NewLabel(this, "lblNumFicha", QStringLiteral("Número da Ficha:"), m_txtNumFicha), 0, 0);
     campos->addWidget(m_txtNumFicha, 0, 1, Qt::AlignLeft);
     campos->addWidget(NewLabel(this, "lblNome", QStringLiteral("Nome:"), m_txtNome), 0, 2,
                       Qt::AlignRight);
     campos->addWidget(m_txtNome, 0, 3, 1, 4);
     campos->addWidget(NewLabel(this, "lblDataNascimento", QStringLiteral("Data de Nascimento:"),
-                               m_txtDataNascimento), 1, 0);
+                               m_txtDataNascimento),
+                      1, 0);
     auto* data = new QHBoxLayout;
     data->addWidget(m_txtDataNascimento);
     data->addWidget(NewLabel(this, "lblFormatoData", QStringLiteral("(dd/mm/aaaa)")));
@@ -112,10 +113,8 @@ void TfrmCadastroPaciente::montarTela() {
     setFixedSize(860, 560);
 
     connect(m_btnNovo, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroPaciente::novo));
-    connect(m_btnEditar, &QPushButton::clicked, this,
-            Guarded(this, &TfrmCadastroPaciente::editar));
-    connect(m_btnApagar, &QPushButton::clicked, this,
-            Guarded(this, &TfrmCadastroPaciente::apagar));
+    connect(m_btnEditar, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroPaciente::editar));
+    connect(m_btnApagar, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroPaciente::apagar));
     connect(m_btnAtualizar, &QPushButton::clicked, this,
             Guarded(this, &TfrmCadastroPaciente::atualizar));
     connect(m_btnLocalizar, &QPushButton::clicked, this,
@@ -146,9 +145,8 @@ void TfrmCadastroPaciente::layoutNavegacao() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_btnNovo, m_btnEditar, m_btnApagar,
                                                       m_btnLocalizar, m_grid})
         w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_btnAtualizar, m_btnCancelar,
-                                                      m_txtNumFicha, m_txtNome,
-                                                      m_txtDataNascimento, m_txtCPF})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_btnAtualizar, m_btnCancelar, m_txtNumFicha,
+                                                      m_txtNome, m_txtDataNascimento, m_txtCPF})
         w->setEnabled(false);
     // Leads to the exam browser (and so does a double click on the grid), which this build
     // does not have yet.
@@ -156,9 +154,8 @@ void TfrmCadastroPaciente::layoutNavegacao() {
 }
 
 void TfrmCadastroPaciente::layoutEdicao() {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_btnAtualizar, m_btnCancelar,
-                                                      m_txtNumFicha, m_txtNome,
-                                                      m_txtDataNascimento, m_txtCPF})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_btnAtualizar, m_btnCancelar, m_txtNumFicha,
+                                                      m_txtNome, m_txtDataNascimento, m_txtCPF})
         w->setEnabled(true);
     for (QWidget* w : std::initializer_list<QWidget*>{m_btnNovo, m_btnEditar, m_btnApagar,
                                                       m_btnLocalizar, m_btnExames, m_grid})
@@ -169,7 +166,7 @@ void TfrmCadastroPaciente::layoutEdicao() {
 void TfrmCadastroPaciente::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     RunGuarded([this] {
-        TBPaciente& p = m_objects.NovoPaciente();
+        m_objects.NovoPaciente();
         m_direcao.clear();
         for (const TGridColumn& c : kColunas)
             m_direcao.insert(c.field, QStringLiteral("ASC"));
@@ -298,8 +295,7 @@ void TfrmCadastroPaciente::atualizar() {
     SetModo(NavegandoAposGravar);
 }
 
-bool TfrmCadastroPaciente::fichaLivre(TBPaciente& paciente, int numFicha,
-                                      const QString& digitada) {
+bool TfrmCadastroPaciente::fichaLivre(TBPaciente& paciente, int numFicha, const QString& digitada) {
     if (paciente.NumFichaLivre(numFicha))
         return true;
     ShowPlainMessage(QStringLiteral("Já existe paciente com ficha: ") + digitada);
@@ -329,7 +325,6 @@ void TfrmCadastroPaciente::gravarEdicao(TBPaciente& p, bool fichaMudou) {
     copiarLinha();
 }
 
-
 void TfrmCadastroPaciente::localizar() {
     if (!paciente().HasPaciente())
         return;
@@ -344,12 +339,12 @@ void TfrmCadastroPaciente::localizar() {
 }
 
 void TfrmCadastroPaciente::ordenarPor(const QString& campo) {
-    const QString direcao =
-        m_direcao.value(campo) == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    const QString direcao = m_direcao.value(campo) == QLatin1String("ASC") ? QStringLiteral("DESC")
+                                                                           : QStringLiteral("ASC");
     m_direcao.insert(campo, direcao);
     paciente().SortBy(campo, direcao);
     m_grid->ShowSortOrder(campo, direcao == QLatin1String("ASC") ? Qt::AscendingOrder
-                                                                  : Qt::DescendingOrder);
+                                                                 : Qt::DescendingOrder);
     mostrarAtual();
 }
 

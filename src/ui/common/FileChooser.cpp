@@ -11,7 +11,9 @@ FileChooser& FileChooser::current() {
     return g_installed ? *g_installed : platform;
 }
 
-void FileChooser::install(FileChooser* chooser) { g_installed = chooser; }
+void FileChooser::install(FileChooser* chooser) {
+    g_installed = chooser;
+}
 
 QString DialogFileChooser::GetOpenFileName(QWidget* parent, const QString& caption,
                                            const QString& folder, const QString& filter) {
@@ -27,4 +29,6 @@ FileChooserScope::FileChooserScope(FileChooser& chooser) : m_previous(g_installe
     FileChooser::install(&chooser);
 }
 
-FileChooserScope::~FileChooserScope() { FileChooser::install(m_previous); }
+FileChooserScope::~FileChooserScope() {
+    FileChooser::install(m_previous);
+}

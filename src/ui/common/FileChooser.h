@@ -10,10 +10,10 @@ class QWidget;
 class FileChooser {
 public:
     virtual ~FileChooser() = default;
-    virtual QString GetOpenFileName(QWidget* parent, const QString& caption,
-                                    const QString& folder, const QString& filter) = 0;
-    virtual QString GetSaveFileName(QWidget* parent, const QString& caption,
-                                    const QString& folder, const QString& filter) = 0;
+    virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter) = 0;
+    virtual QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter) = 0;
 
     // The chooser in use: the platform's dialogs unless another was installed.
     static FileChooser& current();

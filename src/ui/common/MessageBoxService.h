@@ -8,8 +8,7 @@ class QWidget;
 // Portuguese button texts.
 class MessageBoxService : public MessageService {
 public:
-    Answer show(const QString& text, const QString& caption, Buttons buttons,
-                Icon icon) override;
+    Answer show(const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
 };
 
 // A validation message: the application's title as caption, an OK button and no icon.

@@ -15,11 +15,8 @@ TGridColumnsModel::TGridColumnsModel(TDataSetModel& source, QList<TGridColumn> c
         endResetModel();
     });
     connect(&source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-            [this](const QModelIndex&, int first, int last) {
-                beginInsertRows({}, first, last);
-            });
-    connect(&source, &QAbstractItemModel::rowsInserted, this,
-            &TGridColumnsModel::endInsertRows);
+            [this](const QModelIndex&, int first, int last) { beginInsertRows({}, first, last); });
+    connect(&source, &QAbstractItemModel::rowsInserted, this, &TGridColumnsModel::endInsertRows);
     mapColumns();
 }
 
@@ -54,8 +51,7 @@ QVariant TGridColumnsModel::data(const QModelIndex& index, int role) const {
         const QVariant v = m_source.data(at, Qt::EditRole);
         const bool number = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
                             v.typeId() == QMetaType::Double;
-        return QVariant::fromValue(Qt::AlignVCenter |
-                                   (number ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
     return m_source.data(at, role);
 }
@@ -88,10 +84,12 @@ TDBGrid::TDBGrid(TDataSetModel& source, const QList<TGridColumn>& columns, QWidg
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int i = 0; i < columns.size(); ++i)
+    for (int i = 0; i < columns.size(); ++i) {
         setColumnWidth(i, columns[i].width);
+        if (columns[i].stretch)
+            horizontalHeader()->setSectionResizeMode(i, QHeaderView::Stretch);
+    }
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { emit TitleClick(FieldOf(column)); });
@@ -103,7 +101,9 @@ TDBGrid::TDBGrid(TDataSetModel& source, const QList<TGridColumn>& columns, QWidg
     followDataSet();
 }
 
-TDataSet& TDBGrid::DataSet() const { return m_source.DataSet(); }
+TDataSet& TDBGrid::DataSet() const {
+    return m_source.DataSet();
+}
 
 void TDBGrid::ShowSortOrder(const QString& field, Qt::SortOrder order) {
     for (int i = 0; i < m_model->columnCount(); ++i) {
@@ -130,8 +130,8 @@ void TDBGrid::followDataSet() {
         selectionModel()->clear();
     } else {
         const QModelIndex at = m_model->index(row, std::max(0, currentIndex().column()));
-        selectionModel()->setCurrentIndex(
-            at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
         scrollTo(at);
     }
     m_following = false;

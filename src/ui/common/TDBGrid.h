@@ -7,11 +7,13 @@
 class TDataSet;
 class TDataSetModel;
 
-// One column of a grid: the dataset field it shows, its title and its width in pixels.
+// One column of a grid: the dataset field it shows, its title, its width in pixels, and whether
+// it takes the room the others leave.
 struct TGridColumn {
     QString field;
     QString title;
     int width = 100;
+    bool stretch = false;
 };
 
 // The chosen columns of a dataset, in the grid's order and with the grid's titles; rows arrive
@@ -19,8 +21,7 @@ struct TGridColumn {
 class TGridColumnsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    TGridColumnsModel(TDataSetModel& source, QList<TGridColumn> columns,
-                      QObject* parent = nullptr);
+    TGridColumnsModel(TDataSetModel& source, QList<TGridColumn> columns, QObject* parent = nullptr);
 
     const TGridColumn& Column(int column) const { return m_columns.at(column); }
 

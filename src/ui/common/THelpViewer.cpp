@@ -17,13 +17,13 @@ QString THelpViewer::TopicPage(const QString& helpFile, int topic) {
 THelpViewer* THelpViewer::ShowTopic(QWidget* owner, const QString& helpFile, int topic) {
     const QString page = TopicPage(helpFile, topic);
     if (!QFileInfo(page).isFile()) {
-        MessageService::error(
-            QStringLiteral("A página de ajuda não foi encontrada:\n%1").arg(QDir::toNativeSeparators(page)),
-            QStringLiteral("Erro"));
+        MessageService::error(QStringLiteral("A página de ajuda não foi encontrada:\n%1")
+                                  .arg(QDir::toNativeSeparators(page)),
+                              QStringLiteral("Erro"));
         return nullptr;
     }
-    auto* viewer = owner ? owner->findChild<THelpViewer*>(QString(), Qt::FindDirectChildrenOnly)
-                         : nullptr;
+    auto* viewer =
+        owner ? owner->findChild<THelpViewer*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!viewer)
         viewer = new THelpViewer(owner, helpFile);
     viewer->showPage(page);
@@ -69,4 +69,6 @@ void THelpViewer::showPage(const QString& page) {
     m_browser->setSource(QUrl::fromLocalFile(page));
 }
 
-QUrl THelpViewer::Source() const { return m_browser->source(); }
+QUrl THelpViewer::Source() const {
+    return m_browser->source();
+}

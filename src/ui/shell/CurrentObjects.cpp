@@ -22,7 +22,9 @@ TBIniSettings& CurrentObjects::LoadSettings() {
     return *m_settings;
 }
 
-void CurrentObjects::FreeSettings() { m_settings.reset(); }
+void CurrentObjects::FreeSettings() {
+    m_settings.reset();
+}
 
 TBIniSettings& CurrentObjects::Settings() const {
     if (!m_settings)

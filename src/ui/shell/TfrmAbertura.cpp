@@ -23,8 +23,8 @@
 
 namespace {
 QString artwork(const char* name) {
-    return AppHome::file(
-        QStringLiteral("%1/%2").arg(QLatin1String(AberturaLayout::kPasta), QString::fromUtf8(name)));
+    return AppHome::file(QStringLiteral("%1/%2").arg(QLatin1String(AberturaLayout::kPasta),
+                                                     QString::fromUtf8(name)));
 }
 } // namespace
 
@@ -50,6 +50,10 @@ TfrmAbertura::TfrmAbertura(CurrentObjects& objects, QWidget* parent)
 
 TfrmAbertura::~TfrmAbertura() = default;
 
+TfrmLocalizarDB* TfrmAbertura::LocalizarDB() const {
+    return m_localizarDB;
+}
+
 void TfrmAbertura::criarBotoes() {
     for (const AberturaLayout::Botao& b : AberturaLayout::kBotoes) {
         auto* botao = new TBtnImage(this);
@@ -64,8 +68,7 @@ void TfrmAbertura::criarBotoes() {
     };
     connect(botao("BtnImgPacientes"), &TBtnImage::clicked, this,
             Guarded(this, &TfrmAbertura::pacientes));
-    connect(botao("BtnImgMedico"), &TBtnImage::clicked, this,
-            Guarded(this, &TfrmAbertura::medico));
+    connect(botao("BtnImgMedico"), &TBtnImage::clicked, this, Guarded(this, &TfrmAbertura::medico));
     connect(botao("BtnImgAjuda"), &TBtnImage::clicked, this, Guarded(this, &TfrmAbertura::ajuda));
     connect(botao("BtnImgSair"), &TBtnImage::clicked, this, &QWidget::close);
     // The tools window is not part of this build yet.

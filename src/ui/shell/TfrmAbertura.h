@@ -22,7 +22,7 @@ public:
     ~TfrmAbertura() override;
 
     // The database-locating window while it is open.
-    TfrmLocalizarDB* LocalizarDB() const { return m_localizarDB; }
+    TfrmLocalizarDB* LocalizarDB() const;
     const TBScreenResolution* ScreenResolution() const { return m_resolucao.get(); }
     // The title area opens the about window only once there is one to open.
     void SetAboutOpener(std::function<void()> opener) { m_abrirSobre = std::move(opener); }

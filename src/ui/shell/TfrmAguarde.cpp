@@ -43,7 +43,9 @@ void TfrmAguarde::Mostrar() {
     repaint();
 }
 
-TAguardeScope::TAguardeScope(TfrmAguarde& janela) : m_janela(&janela) { janela.Mostrar(); }
+TAguardeScope::TAguardeScope(TfrmAguarde& janela) : m_janela(&janela) {
+    janela.Mostrar();
+}
 
 TAguardeScope::~TAguardeScope() {
     // Closing frees the window.

@@ -1,0 +1,74 @@
+#include "UiFixture.h"
+
+#include "TBIniSettings.h"
+#include "TBtnImage.h"
+#include "THelpViewer.h"
+#include "TLocalizarPaciente.h"
+#include "TfrmAbertura.h"
+#include "TfrmAguarde.h"
+#include "TfrmCadastroMedico.h"
+#include "TfrmCadastroPaciente.h"
+#include "TfrmLocalizarDB.h"
+
+#include <QDir>
+#include <QEnterEvent>
+
+using namespace GuiDriver;
+
+// Saves a PNG of every window of the shell, with the demo rows, into the folder that
+// VZ800_SCREENSHOTS names, for a person to look at. Without the variable it does nothing.
+class ScreenshotTest : public UiTest {
+protected:
+    void SetUp() override {
+        folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
+        QDir().mkpath(folder);
+    }
+
+    void Save(QWidget& window, const QString& name) {
+        Show(window);
+        const QString path = folder + "/" + name + ".png";
+        ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
+    }
+
+    QString folder;
+};
+
+TEST_F(ScreenshotTest, EveryWindowOfTheShell) {
+    TfrmAbertura main(objects);
+    Show(main);
+    auto& pacientes = Find<TBtnImage>(main, "BtnImgPacientes");
+    QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(&pacientes, &entra);
+    Save(main, "abertura");
+
+    TfrmLocalizarDB localizar(objects);
+    Save(localizar, "localizar-db");
+
+    TfrmAguarde& aguarde = objects.Aguarde();
+    Save(aguarde, "aguarde");
+    aguarde.close();
+
+    TfrmCadastroPaciente cadastro(objects, &main);
+    Save(cadastro, "pacientes");
+    Click(cadastro, "btnNovo");
+    Type(cadastro, "txtNumFicha", "42");
+    Type(cadastro, "txtNome", "Pedro Nunes");
+    Save(cadastro, "pacientes-novo");
+    Click(cadastro, "btnCancelar");
+
+    TLocalizarPaciente busca(objects, &cadastro);
+    Show(busca);
+    Type(busca, "txtLocalizar", "silva");
+    Save(busca, "localizar-paciente");
+    busca.close();
+
+    TfrmCadastroMedico medicos(objects, &main);
+    Save(medicos, "medicos");
+
+    THelpViewer* ajuda = THelpViewer::ShowTopic(&main, objects.Settings().GetHelp(), 6);
+    ASSERT_NE(ajuda, nullptr);
+    Save(*ajuda, "ajuda-pacientes");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
+}
