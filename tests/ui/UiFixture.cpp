@@ -1,13 +1,12 @@
 #include "UiFixture.h"
 
-#include "AppHome.h"
+#include "ClinicalFields.h"
+#include "ExameExemplo.h"
 #include "TBExame.h"
 #include "TBIniSettings.h"
 #include "TBMedico.h"
 #include "TBPaciente.h"
-#include "UFuncoes.h"
 
-#include <cmath>
 #include <stdexcept>
 
 // CPFs with valid check digits, record numbers as a clinic hands them out (123 is taken, for
@@ -27,52 +26,6 @@ const QList<DemoRows::Medico> DemoRows::kMedicos = {
     {"Dra. Luísa Campos", ""},
 };
 
-namespace {
-
-// A right eye's central 24 degrees for a 73-year-old: the hill of vision falling about 0.3 dB
-// per degree from 31 dB, the blind spot at 15 degrees temporal unseen. A plausible field, not a
-// measured one.
-QStringList campoDemonstracao() {
-    const QStringList linhas =
-        ReadProgramFile(AppHome::file(QStringLiteral("Programas/C24OD.txt")));
-    QStringList pontos;
-    for (const QPoint& p : ReadGridCoordinates(linhas)) {
-        const double excentricidade = std::hypot(p.x(), p.y());
-        const bool manchaCega = std::hypot(p.x() - 15, p.y() + 3) < 3.5;
-        const int limiar = manchaCega ? 0 : int(std::lround(31 - 0.3 * excentricidade));
-        pontos << QStringLiteral("%1%%2%%3").arg(p.x()).arg(p.y()).arg(limiar);
-    }
-    return pontos;
-}
-
-TValoresExame exameDemonstracao(int idPaciente, const QString& medico) {
-    TValoresExame v;
-    v.idPaciente = idPaciente;
-    v.nomeMedico = medico;
-    v.idade = 73;
-    v.data = QDate(2024, 5, 20);
-    v.hora = QTime(9, 15, 0);
-    v.programa = QStringLiteral("Central 24º");
-    v.estrategia = QStringLiteral("Limiar Completo");
-    v.olho = QStringLiteral("Olho Direito");
-    v.monitoraMC = QStringLiteral("Mancha Cega");
-    v.tamEstimulo = QStringLiteral("III");
-    v.corEstimulo = QStringLiteral("Branca");
-    v.tipoFixacao = QStringLiteral("Central");
-    v.limiarFoveal = QStringLiteral("33");
-    v.acuidade = QStringLiteral("20/30");
-    v.rxEsf = 2.5;
-    v.duracao = QTime(0, 6, 48);
-    v.pf = QStringLiteral("1/12");
-    v.fn = QStringLiteral("0/8");
-    v.fp = QStringLiteral("1/10");
-    v.totalPontos = 298;
-    v.flutuacao = QStringLiteral("Desligado");
-    v.fileXYZ = campoDemonstracao();
-    return v;
-}
-
-} // namespace
 
 QList<int> DemoRows::Insert(TDMVovaveruze& dm) {
     QList<int> ids;
@@ -92,7 +45,8 @@ QList<int> DemoRows::Insert(TDMVovaveruze& dm) {
         medico.SaveNewMedico();
     }
     TBExame exame(dm);
-    exame.SetExame(exameDemonstracao(ids.first(), QString::fromUtf8(kMedicos.first().nome)),
+    exame.SetExame(ExameExemplo(ids.first(), QString::fromUtf8(kMedicos.first().nome),
+                                ClinicalPointList(ClinicalField::Normal, "C30.txt", false)),
                    TDadosPac{});
     exame.SaveExame();
     // The lists as a freshly connected program shows them.
