@@ -1,7 +1,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-// Painting text needs fonts, and fonts need a GUI application (offscreen in the tests).
+// Test main for the layers that paint without windows: fonts and OpenGL contexts need a GUI
+// application (offscreen, or Xvfb for OpenGL).
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

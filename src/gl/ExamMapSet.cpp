@@ -1,0 +1,132 @@
+#include "ExamMapSet.h"
+
+#include "GLMapCapture.h"
+#include "GLMapScene.h"
+#include "Indices.h"
+#include "MapChart.h"
+#include "NormalRefSource.h"
+#include "TBGLCanvas.h"
+#include "TBMapNumerico.h"
+#include "TBMapPontos.h"
+#include "TBNormalRef.h"
+
+namespace {
+
+const QString kCentral30 = QStringLiteral("Central 30º");
+const QString kCentral24 = QStringLiteral("Central 24º");
+const QString kScreening = QStringLiteral("Screening");
+// The statistical report's images.
+const QSize kReportImage(380, 300);
+constexpr int kReportFont = 7;
+constexpr int kScreenFont = 8;
+
+bool HasPointsMap(const ExamMapInput& exam) {
+    return (exam.program == kCentral30 || exam.program == kCentral24) &&
+           exam.strategy != kScreening;
+}
+
+bool HasOpenGLMaps(const ExamMapInput& exam) {
+    TBGLCanvas canvas;
+    return exam.strategy != kScreening && GLMapScene(canvas).DrawerFor(exam.program, exam.eye);
+}
+
+// The statistical report: an eligible exam tested with the size III stimulus, which the
+// normal values describe.
+bool HasDeviationMaps(const ExamMapInput& exam) {
+    return IndicesEligible(exam.program, exam.strategy) &&
+           exam.stimulusSize == QStringLiteral("III");
+}
+
+bool LeftEye(const ExamMapInput& exam) {
+    return !exam.eye.contains(QStringLiteral("Direito"));
+}
+
+QImage WhiteImage(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QImage Numeric(const ExamMapInput& exam) {
+    QImage image = WhiteImage(exam.size);
+    TBMapNumerico map;
+    map.Setup(exam.pointLines, LeftEye(exam), image, 1, Qt::white, Qt::black, kScreenFont,
+              QStringLiteral("Arial"), exam.strategy, MapChart::GridKindOf(exam.program));
+    map.DrawNumeric(false);
+    return image;
+}
+
+QImage Points(const ExamMapInput& exam) {
+    QImage image = WhiteImage(exam.size);
+    TBMapPontos map;
+    map.Setup(exam.pointLines, LeftEye(exam), image, 1, Qt::white, Qt::black, kScreenFont,
+              QStringLiteral("Arial"), exam.strategy, MapChart::GridKindOf(exam.program));
+    if (exam.program == kCentral30)
+        map.DrawTileMap30();
+    else
+        map.DrawTileMap();
+    return image;
+}
+
+enum class Deviation { Total, Pattern };
+
+QStringList DeviationList(const ExamMapInput& exam, Deviation kind,
+                          std::unique_ptr<NormalRefSource> source) {
+    TBNormalRef reference(std::move(source));
+    const bool c30 = exam.program == kCentral30;
+    const auto age = static_cast<std::uint8_t>(std::clamp(exam.age, 0, 255));
+    if (kind == Deviation::Total)
+        return c30 ? reference.TotalDeviation30(exam.pointLines, age, exam.program, LeftEye(exam))
+                   : reference.TotalDeviation24(exam.pointLines, age, exam.program, LeftEye(exam));
+    return c30 ? reference.PatternDeviation30(exam.pointLines, age, exam.program, LeftEye(exam))
+               : reference.PatternDeviation24(exam.pointLines, age, exam.program, LeftEye(exam));
+}
+
+QImage DeviationImage(const ExamMapInput& exam, const QStringList& deviations, bool probability) {
+    QImage image = WhiteImage(kReportImage);
+    TBMapNumerico map;
+    map.Setup(deviations, LeftEye(exam), image, 1, Qt::white, Qt::black, kReportFont,
+              QStringLiteral("Arial"), exam.strategy, MapChart::GridKindOf(exam.program));
+    if (probability)
+        map.DrawProbability(static_cast<std::uint8_t>(std::clamp(exam.age, 0, 255)), exam.eye,
+                            exam.program);
+    else
+        map.DrawNumeric(true);
+    return image;
+}
+
+} // namespace
+
+ExamMaps PaintExamMaps(const ExamMapInput& exam, GLOffscreen& target,
+                       const std::function<std::unique_ptr<NormalRefSource>()>& norms) {
+    ExamMaps maps;
+    maps.emplace_back(QStringLiteral("numerico.png"), Numeric(exam));
+    if (HasPointsMap(exam))
+        maps.emplace_back(QStringLiteral("pontos.png"), Points(exam));
+    if (HasOpenGLMaps(exam)) {
+        const auto capture = [&](int colourMode, int viewMode) {
+            return CaptureProgramMap(target, exam.pointLines, exam.program, exam.eye, colourMode,
+                                     viewMode, exam.size);
+        };
+        maps.emplace_back(QStringLiteral("cinza.png"),
+                          capture(TBGLCanvas::kGrey, GLMapScene::kView2D));
+        maps.emplace_back(QStringLiteral("colorido.png"),
+                          capture(TBGLCanvas::kColour, GLMapScene::kView2D));
+        // The relief keeps the map kind shown before it: the colour map.
+        maps.emplace_back(QStringLiteral("3d.png"),
+                          capture(TBGLCanvas::kColour, GLMapScene::kView3D));
+    }
+    if (HasDeviationMaps(exam)) {
+        // Each map computes its deviations afresh, as the report does.
+        const auto total = [&] { return DeviationList(exam, Deviation::Total, norms()); };
+        const auto pattern = [&] { return DeviationList(exam, Deviation::Pattern, norms()); };
+        maps.emplace_back(QStringLiteral("desvio_total.png"), DeviationImage(exam, total(), false));
+        maps.emplace_back(QStringLiteral("desvio_total_prob.png"),
+                          DeviationImage(exam, total(), true));
+        maps.emplace_back(QStringLiteral("desvio_padrao_prob.png"),
+                          DeviationImage(exam, pattern(), true));
+        maps.emplace_back(QStringLiteral("desvio_padrao.png"),
+                          DeviationImage(exam, pattern(), false));
+    }
+    return maps;
+}

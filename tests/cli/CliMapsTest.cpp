@@ -1,0 +1,166 @@
+// vz800-cli maps: every map of a stored exam written as the viewer and the report paint it.
+#include "ClinicalFields.h"
+#include "QtPrinters.h"
+#include "ScriptedMessageService.h"
+#include "TBExame.h"
+#include "TBMapNumerico.h"
+#include "TBMedico.h"
+#include "TBPaciente.h"
+#include "TempDatabase.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int status = -1;
+    QStringList outLines;
+    QStringList errLines;
+};
+
+Result Cli(const QString& home, QStringList arguments) {
+    QProcess process;
+    process.setWorkingDirectory(home);
+    arguments << "--home" << home;
+    process.start(QStringLiteral(VZ800_BIN_DIR "/vz800-cli"), arguments);
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitCode(),
+            QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+            QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts)};
+}
+
+class CliMapsTest : public ::testing::Test {
+protected:
+    int SaveExam(const QString& program, const QString& strategy, const QString& size,
+                 const QStringList& points) {
+        db.Reconnect();
+        if (patient == 0) {
+            TBMedico medico(db.DataModule());
+            medico.ValidateMedico("Dra. Ana", "");
+            medico.SaveNewMedico();
+            TBPaciente paciente(db.DataModule());
+            paciente.ValidatePaciente("7", "1", "Maria", "", "25/06/1964");
+            patient = paciente.SaveNewPaciente();
+        }
+        TValoresExame v;
+        v.idPaciente = patient;
+        v.idade = 60;
+        v.nomeMedico = "Dra. Ana";
+        v.data = QDate(2024, 6, 10);
+        v.hora = QTime(9, 15, 0);
+        v.programa = program;
+        v.estrategia = strategy;
+        v.olho = "Olho Direito";
+        v.tamEstimulo = size;
+        v.corEstimulo = "Branca";
+        v.tipoFixacao = "Central";
+        v.flutuacao = "Desligado";
+        v.duracao = QTime(0, 6, 2);
+        v.fileXYZ = points;
+        TBExame exame(db.DataModule());
+        exame.SetExame(v, {});
+        const int id = exame.SaveExame();
+        db.DataModule().DisconnectDatabase();
+        return id;
+    }
+    Result Maps(int id, QStringList extra = {}) {
+        return Cli(db.Home().path(), QStringList{"maps", "--db", "VZ800.FDB", "--exam",
+                                                 QString::number(id), "--out", "mapas"} +
+                                         extra);
+    }
+    QString Out(const QString& name) { return db.Home().file("mapas/" + name); }
+
+    ScriptedMessageService messages;
+    TempDatabase db;
+    int patient = 0;
+};
+
+QStringList Names(const QStringList& paths) {
+    QStringList names;
+    for (const QString& p : paths)
+        names << QFileInfo(p).fileName();
+    return names;
+}
+
+} // namespace
+
+TEST_F(CliMapsTest, StatisticalExamGetsEveryMap) {
+    const QStringList points = ClinicalPointList(ClinicalField::Glaucoma, "C30.txt", false);
+    const Result r = Maps(SaveExam("Central 30º", "Limiar Completo", "III", points));
+    ASSERT_EQ(r.status, 0) << r.errLines.join('\n').toStdString();
+    EXPECT_EQ(Names(r.outLines),
+              (QStringList{"numerico.png", "pontos.png", "cinza.png", "colorido.png", "3d.png",
+                           "desvio_total.png", "desvio_total_prob.png", "desvio_padrao_prob.png",
+                           "desvio_padrao.png"}));
+    for (const QString& name : Names(r.outLines)) {
+        const QImage image(Out(name));
+        const QSize expected = name.startsWith("desvio") ? QSize(380, 300) : QSize(480, 380);
+        EXPECT_EQ(image.size(), expected) << name.toStdString();
+    }
+    // The numeric map is the viewer's, pixel for pixel.
+    QImage viewer(480, 380, QImage::Format_RGB32);
+    TBMapNumerico map;
+    map.Setup(points, false, viewer, 1, Qt::white, Qt::black, 8, "Arial", "Limiar Completo", 0);
+    map.DrawNumeric(false);
+    EXPECT_EQ(QImage(Out("numerico.png")).convertToFormat(QImage::Format_RGB32), viewer);
+    // The superior nasal defect is dark blue on the colour map, the inferior field normal.
+    const QImage colour(Out("colorido.png"));
+    EXPECT_LT(colour.pixelColor(240 - 100, 190 - 80).green(), 100);
+    EXPECT_GT(colour.pixelColor(240, 190 + 100).green(), 150);
+}
+
+TEST_F(CliMapsTest, MapsFollowTheProgramAndStrategy) {
+    const struct {
+        const char* program;
+        const char* strategy;
+        const char* size;
+        const char* file;
+        QStringList maps;
+    } cases[] = {
+        {"Central 24º",
+         "LimiarRapido2",
+         "V",
+         "C24OD.txt",
+         {"numerico.png", "pontos.png", "cinza.png", "colorido.png", "3d.png"}},
+        {"Central 10º",
+         "Limiar Completo",
+         "III",
+         "C10.txt",
+         {"numerico.png", "cinza.png", "colorido.png", "3d.png"}},
+        {"Central 30º", "Screening", "III", "C30.txt", {"numerico.png"}},
+    };
+    for (const auto& c : cases) {
+        const int id = SaveExam(QString::fromUtf8(c.program), c.strategy, c.size,
+                                ClinicalPointList(ClinicalField::Normal, c.file, false));
+        const Result r = Maps(id, {"--size", "400x300"});
+        ASSERT_EQ(r.status, 0) << r.errLines.join('\n').toStdString();
+        EXPECT_EQ(Names(r.outLines), c.maps) << c.program;
+        EXPECT_EQ(QImage(Out("numerico.png")).size(), QSize(400, 300));
+    }
+}
+
+TEST_F(CliMapsTest, FailuresAreOneLineAndAStatus) {
+    const int id = SaveExam("Central 30º", "Limiar Completo", "III", {"3%3%31", "oops"});
+    const struct {
+        QStringList arguments;
+        int status;
+    } cases[] = {
+        {{"--exam", "999"}, 1},
+        {{"--size", "480"}, 2},
+        {{"--size", "20x20"}, 2},
+        // A point list the painters cannot read: the map is not reported as made.
+        {{}, 1},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments{"maps", "--db", "VZ800.FDB", "--out", "mapas"};
+        if (!c.arguments.contains("--exam"))
+            arguments << "--exam" << QString::number(id);
+        const Result r = Cli(db.Home().path(), arguments + c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(r.errLines.isEmpty()) << c.arguments.join(' ').toStdString();
+    }
+}
