@@ -7,14 +7,48 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
-int main(int argc, char** argv) {
-    // Maps are painted with fonts and OpenGL but never shown: no window system is needed
-    // unless the caller asks for one.
+namespace {
+
+// The first word of the command, past the --home option.
+bool IsMapsCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray word(argv[i]);
+        if (word == "--home")
+            ++i;
+        else if (!word.startsWith("--"))
+            return word == "maps";
+    }
+    return false;
+}
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+// A batch run has no session: Qt's notice about the missing runtime folder is no error of the
+// command and must not add a line to its one-line failures.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    g_defaultHandler(type, context, message);
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
+    if (!IsMapsCommand(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // Maps are painted with fonts and OpenGL but never shown: no window is needed unless the
+    // caller chooses a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList arguments = AppHome::configure(app.arguments()).mid(1);
+    g_defaultHandler = qInstallMessageHandler(QuietHandler);
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
+    const QStringList arguments = AppHome::configure(app->arguments()).mid(1);
     CliMessageService messages;
     MessageServiceScope scope(messages);
 
