@@ -4,13 +4,22 @@
 #include "TApplication.h"
 #include "VzError.h"
 
-#include <cstdio>
+#include <QDir>
 
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     AppHome::configure(QCoreApplication::arguments().mid(1));
     MessageBoxService boxes;
     MessageServiceScope messages(boxes);
+    // A home of its own (--home, VZ800_HOME) gets what it lacks of the shipped data: help
+    // pages, artwork, test programs, norms; whatever it already holds stays as it is.
+    if (QDir(AppHome::path()) != QDir(AppHome::shippedDataFolder())) {
+        try {
+            AppHome::populate(AppHome::path(), AppHome::shippedDataFolder());
+        } catch (const VzError& e) {
+            MessageService::error(e.message(), QStringLiteral("ERRO"));
+        }
+    }
     try {
         StartUp startUp;
         return startUp.Run();

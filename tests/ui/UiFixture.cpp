@@ -26,7 +26,6 @@ const QList<DemoRows::Medico> DemoRows::kMedicos = {
     {"Dra. Luísa Campos", ""},
 };
 
-
 QList<int> DemoRows::Insert(TDMVovaveruze& dm) {
     QList<int> ids;
     TBPaciente paciente(dm);

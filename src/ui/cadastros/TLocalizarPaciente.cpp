@@ -76,10 +76,7 @@ TLocalizarPaciente::TLocalizarPaciente(CurrentObjects& objects, QWidget* parent)
     busca->addWidget(NewLabel(this, "lblLocalizar", QStringLiteral("Localizar:"), m_txtLocalizar));
     busca->addWidget(m_txtLocalizar, 1);
     busca->addWidget(btnLocalizar);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnAjuda);
-    botoes->addWidget(btnFechar);
+    auto* botoes = ButtonRow({}, {btnAjuda, btnFechar});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(busca);
     layout->addWidget(por);
@@ -89,9 +86,8 @@ TLocalizarPaciente::TLocalizarPaciente(CurrentObjects& objects, QWidget* parent)
 
     connect(m_txtLocalizar, &QLineEdit::textChanged, this,
             Guarded(this, &TLocalizarPaciente::digitando));
-    connect(btnLocalizar, &QPushButton::clicked, this,
-            Guarded(this, &TLocalizarPaciente::localizar));
-    connect(btnAjuda, &QPushButton::clicked, this, Guarded(this, &TLocalizarPaciente::ajuda));
+    OnClick(btnLocalizar, this, &TLocalizarPaciente::localizar);
+    OnClick(btnAjuda, this, &TLocalizarPaciente::ajuda);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& at) { RunGuarded([this, at] { escolher(at.row()); }); });

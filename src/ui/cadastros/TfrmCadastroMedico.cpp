@@ -56,12 +56,8 @@ void TfrmCadastroMedico::montarTela() {
     m_btnCancelar = NewButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
     auto* btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("Aj&uda"));
     auto* btnFechar = NewButton(this, "btnFechar", QStringLiteral("&Fechar"));
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {m_btnNovo, m_btnEditar, m_btnApagar, m_btnAtualizar, m_btnCancelar})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    botoes->addWidget(btnAjuda);
-    botoes->addWidget(btnFechar);
+    auto* botoes = ButtonRow({m_btnNovo, m_btnEditar, m_btnApagar, m_btnAtualizar, m_btnCancelar},
+                             {btnAjuda, btnFechar});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dados);
@@ -69,14 +65,12 @@ void TfrmCadastroMedico::montarTela() {
     layout->addLayout(botoes);
     setFixedSize(620, 440);
 
-    connect(m_btnNovo, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroMedico::novo));
-    connect(m_btnEditar, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroMedico::editar));
-    connect(m_btnApagar, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroMedico::apagar));
-    connect(m_btnAtualizar, &QPushButton::clicked, this,
-            Guarded(this, &TfrmCadastroMedico::atualizar));
-    connect(m_btnCancelar, &QPushButton::clicked, this,
-            Guarded(this, &TfrmCadastroMedico::cancelar));
-    connect(btnAjuda, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroMedico::ajuda));
+    OnClick(m_btnNovo, this, &TfrmCadastroMedico::novo);
+    OnClick(m_btnEditar, this, &TfrmCadastroMedico::editar);
+    OnClick(m_btnApagar, this, &TfrmCadastroMedico::apagar);
+    OnClick(m_btnAtualizar, this, &TfrmCadastroMedico::atualizar);
+    OnClick(m_btnCancelar, this, &TfrmCadastroMedico::cancelar);
+    OnClick(btnAjuda, this, &TfrmCadastroMedico::ajuda);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_grid, &TDBGrid::RowChosen, this, [this] {
         RunGuarded([this] {

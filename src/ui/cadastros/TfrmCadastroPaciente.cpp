@@ -98,13 +98,9 @@ void TfrmCadastroPaciente::montarTela() {
     auto* btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("Aj&uda"));
     auto* btnFechar = NewButton(this, "btnFechar", QStringLiteral("&Fechar"));
 
-    auto* botoes = new QHBoxLayout;
-    for (QPushButton* b : {m_btnNovo, m_btnEditar, m_btnApagar, m_btnAtualizar, m_btnCancelar,
-                           m_btnLocalizar, m_btnExames})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    botoes->addWidget(btnAjuda);
-    botoes->addWidget(btnFechar);
+    auto* botoes = ButtonRow({m_btnNovo, m_btnEditar, m_btnApagar, m_btnAtualizar, m_btnCancelar,
+                              m_btnLocalizar, m_btnExames},
+                             {btnAjuda, btnFechar});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dados);
@@ -112,16 +108,13 @@ void TfrmCadastroPaciente::montarTela() {
     layout->addLayout(botoes);
     setFixedSize(860, 560);
 
-    connect(m_btnNovo, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroPaciente::novo));
-    connect(m_btnEditar, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroPaciente::editar));
-    connect(m_btnApagar, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroPaciente::apagar));
-    connect(m_btnAtualizar, &QPushButton::clicked, this,
-            Guarded(this, &TfrmCadastroPaciente::atualizar));
-    connect(m_btnLocalizar, &QPushButton::clicked, this,
-            Guarded(this, &TfrmCadastroPaciente::localizar));
-    connect(m_btnCancelar, &QPushButton::clicked, this,
-            Guarded(this, &TfrmCadastroPaciente::cancelar));
-    connect(btnAjuda, &QPushButton::clicked, this, Guarded(this, &TfrmCadastroPaciente::ajuda));
+    OnClick(m_btnNovo, this, &TfrmCadastroPaciente::novo);
+    OnClick(m_btnEditar, this, &TfrmCadastroPaciente::editar);
+    OnClick(m_btnApagar, this, &TfrmCadastroPaciente::apagar);
+    OnClick(m_btnAtualizar, this, &TfrmCadastroPaciente::atualizar);
+    OnClick(m_btnLocalizar, this, &TfrmCadastroPaciente::localizar);
+    OnClick(m_btnCancelar, this, &TfrmCadastroPaciente::cancelar);
+    OnClick(btnAjuda, this, &TfrmCadastroPaciente::ajuda);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_grid, &TDBGrid::RowChosen, this, [this] {
         RunGuarded([this] {

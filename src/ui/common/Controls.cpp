@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,4 +26,14 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, QWidget
     if (buddy)
         l->setBuddy(buddy);
     return l;
+}
+
+QHBoxLayout* ButtonRow(const QList<QPushButton*>& actions, const QList<QPushButton*>& right) {
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : actions)
+        row->addWidget(b);
+    row->addStretch();
+    for (QPushButton* b : right)
+        row->addWidget(b);
+    return row;
 }

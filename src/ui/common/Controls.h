@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,3 +13,6 @@ class QWidget;
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& text);
 QLineEdit* NewEdit(QWidget* parent, const char* name, int maxLength);
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy = nullptr);
+
+// A screen's row of buttons: its actions on the left, help and close on the right.
+QHBoxLayout* ButtonRow(const QList<QPushButton*>& actions, const QList<QPushButton*>& right);

@@ -66,10 +66,9 @@ void TfrmAbertura::criarBotoes() {
     auto botao = [this](const char* name) {
         return findChild<TBtnImage*>(QString::fromLatin1(name));
     };
-    connect(botao("BtnImgPacientes"), &TBtnImage::clicked, this,
-            Guarded(this, &TfrmAbertura::pacientes));
-    connect(botao("BtnImgMedico"), &TBtnImage::clicked, this, Guarded(this, &TfrmAbertura::medico));
-    connect(botao("BtnImgAjuda"), &TBtnImage::clicked, this, Guarded(this, &TfrmAbertura::ajuda));
+    OnClick(botao("BtnImgPacientes"), this, &TfrmAbertura::pacientes);
+    OnClick(botao("BtnImgMedico"), this, &TfrmAbertura::medico);
+    OnClick(botao("BtnImgAjuda"), this, &TfrmAbertura::ajuda);
     connect(botao("BtnImgSair"), &TBtnImage::clicked, this, &QWidget::close);
     // The tools window is not part of this build yet.
     botao("BtnImgFerramentas")->setEnabled(false);

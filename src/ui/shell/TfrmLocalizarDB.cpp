@@ -5,6 +5,7 @@
 #include "FileChooser.h"
 #include "Guarded.h"
 #include "MessageService.h"
+#include "ScreenCentre.h"
 #include "TBIniSettings.h"
 #include "TDMVovaveruze.h"
 #include "VzError.h"
@@ -45,9 +46,10 @@ TfrmLocalizarDB::TfrmLocalizarDB(CurrentObjects& objects, QWidget* parent)
     layout->addWidget(atualizar, 2, 0, 1, 2, Qt::AlignRight);
     rotulo->setBuddy(m_edtPath);
     setFixedSize(sizeHint());
+    CentreOnScreen(*this);
 
-    connect(procurar, &QPushButton::clicked, this, Guarded(this, &TfrmLocalizarDB::procurar));
-    connect(atualizar, &QPushButton::clicked, this, Guarded(this, &TfrmLocalizarDB::atualizar));
+    OnClick(procurar, this, &TfrmLocalizarDB::procurar);
+    OnClick(atualizar, this, &TfrmLocalizarDB::atualizar);
 }
 
 void TfrmLocalizarDB::procurar() {
