@@ -51,9 +51,11 @@ std::unique_ptr<NormalRefSource> Norms() {
     return std::make_unique<FixedNormalRef>(Bytes(row.arquivo2), Bytes(row.variancia2));
 }
 
+// Made by main, inside the application's lifetime: a context must not outlive it.
+GLOffscreen* g_target = nullptr;
+
 GLOffscreen& Target() {
-    static GLOffscreen target;
-    return target;
+    return *g_target;
 }
 
 void BM_NumericMap(benchmark::State& state) {
@@ -105,6 +107,8 @@ BENCHMARK(BM_AllMapsOfOneExam)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     AppHome::set(QStringLiteral(VZ800_BIN_DIR));
+    GLOffscreen target;
+    g_target = &target;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
