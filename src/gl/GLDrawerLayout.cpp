@@ -63,12 +63,30 @@ const char* const kCentral24Points =
     "45 45 45 46 47 48 49 50 50 50 / 51 51 51 51 52 53 54 54 54 54 / "
     "51 51 51 51 52 53 54 54 54 54";
 
-GLDrawerLayout Central24Base() {
+// The two Central 24 drawers differ in rows 5 and 6 of their point table, their cell masks,
+// corner triangles, white masks and 3-D scales.
+struct Eye24 {
+    const char* name;
+    const char* row5;
+    const char* row6;
+    const char* cellMask;
+    const char* triangles;
+    float scale3D;
+    GLDrawerLayout::WhiteMask whiteMask;
+};
+
+GLDrawerLayout Central24Layout(const Eye24& eye) {
     GLDrawerLayout l;
+    l.name = QString::fromLatin1(eye.name);
     l.columnsX = kCentral24Axis;
     l.rowsY = Reversed(kCentral24Axis);
+    l.points = Numbers(QString::fromLatin1(kCentral24Points).arg(eye.row5, eye.row6));
     l.vertexMask = Rows(kCentral30Vertices);
+    l.cellMask = Rows(eye.cellMask);
+    l.cornerTriangles = Triangles(eye.triangles);
     l.ringRadii = Radii(27, 38);
+    l.scales3D = {{eye.scale3D, eye.scale3D, eye.scale3D}};
+    l.whiteMask = eye.whiteMask;
     return l;
 }
 
@@ -111,42 +129,24 @@ const GLDrawerLayout& GLDrawerLayout::Central10() {
 }
 
 const GLDrawerLayout& GLDrawerLayout::Central24() {
-    static const GLDrawerLayout layout = [] {
-        GLDrawerLayout l = Central24Base();
-        l.name = QStringLiteral("Central 24 left eye");
-        l.points =
-            Numbers(QString::fromLatin1(kCentral24Points)
-                        .arg("19 19 20 21 22 23 24 25 26 27", "28 28 29 30 31 32 33 34 35 36"));
-        l.cellMask = Rows("......... / ...###... / ..#####.. / .#######. / .######## / "
-                          ".######## / ..#####.. / ...###... / .........");
-        l.cornerTriangles =
-            Triangles("(5,10)(5,9)(4,9); (4,9)(4,8)(3,8); (3,8)(3,7)(2,7); (6,10)(6,9)(7,9); "
-                      "(7,8)(7,9)(8,8); (8,7)(8,8)(9,7); (2,4)(3,4)(3,3); (3,3)(4,3)(4,2); "
-                      "(7,2)(7,3)(8,3); (8,3)(8,4)(9,4)");
-        l.scales3D = {{0.4f, 0.4f, 0.4f}};
-        l.whiteMask = WhiteMask::LeftEye24;
-        return l;
-    }();
+    static const GLDrawerLayout layout = Central24Layout(
+        {"Central 24 left eye", "19 19 20 21 22 23 24 25 26 27", "28 28 29 30 31 32 33 34 35 36",
+         "......... / ...###... / ..#####.. / .#######. / .######## / .######## / ..#####.. / "
+         "...###... / .........",
+         "(5,10)(5,9)(4,9); (4,9)(4,8)(3,8); (3,8)(3,7)(2,7); (6,10)(6,9)(7,9); (7,8)(7,9)(8,8); "
+         "(8,7)(8,8)(9,7); (2,4)(3,4)(3,3); (3,3)(4,3)(4,2); (7,2)(7,3)(8,3); (8,3)(8,4)(9,4)",
+         0.4f, WhiteMask::LeftEye24});
     return layout;
 }
 
 const GLDrawerLayout& GLDrawerLayout::CentralDir24() {
-    static const GLDrawerLayout layout = [] {
-        GLDrawerLayout l = Central24Base();
-        l.name = QStringLiteral("Central 24 right eye");
-        l.points =
-            Numbers(QString::fromLatin1(kCentral24Points)
-                        .arg("19 20 21 22 23 24 25 26 27 27", "28 29 30 31 32 33 34 35 36 36"));
-        l.cellMask = Rows("......... / ...###... / ..#####.. / .#######. / ########. / "
-                          ".#######. / ..#####.. / ...###... / .........");
-        l.cornerTriangles =
-            Triangles("(2,4)(3,4)(3,3); (3,3)(4,3)(4,2); (4,2)(5,2)(5,1); (6,1)(6,2)(7,2); "
-                      "(7,2)(7,3)(8,3); (8,3)(8,4)(9,4); (8,7)(8,8)(9,7); (7,8)(7,9)(8,8); "
-                      "(3,8)(4,8)(4,9); (2,7)(3,7)(3,8)");
-        l.scales3D = {{0.5f, 0.5f, 0.5f}};
-        l.whiteMask = WhiteMask::RightEye24;
-        return l;
-    }();
+    static const GLDrawerLayout layout = Central24Layout(
+        {"Central 24 right eye", "19 20 21 22 23 24 25 26 27 27", "28 29 30 31 32 33 34 35 36 36",
+         "......... / ...###... / ..#####.. / .#######. / ########. / .#######. / ..#####.. / "
+         "...###... / .........",
+         "(2,4)(3,4)(3,3); (3,3)(4,3)(4,2); (4,2)(5,2)(5,1); (6,1)(6,2)(7,2); (7,2)(7,3)(8,3); "
+         "(8,3)(8,4)(9,4); (8,7)(8,8)(9,7); (7,8)(7,9)(8,8); (3,8)(4,8)(4,9); (2,7)(3,7)(3,8)",
+         0.5f, WhiteMask::RightEye24});
     return layout;
 }
 

@@ -1,4 +1,5 @@
 // vz800-cli maps: every map of a stored exam written as the viewer and the report paint it.
+#include "CliProcess.h"
 #include "ClinicalFields.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,16 +21,9 @@ struct Result {
     QStringList errLines;
 };
 
-Result Cli(const QString& home, QStringList arguments) {
-    QProcess process;
-    process.setWorkingDirectory(home);
-    arguments << "--home" << home;
-    process.start(QStringLiteral(VZ800_BIN_DIR "/vz800-cli"), arguments);
-    if (!process.waitForFinished(120000))
-        return {};
-    return {process.exitCode(),
-            QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
-            QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts)};
+Result RunCli(const QString& home, const QStringList& arguments) {
+    const CliResult r = Cli(home, arguments);
+    return {r.status, r.out.split('\n', Qt::SkipEmptyParts), r.errLines};
 }
 
 class CliMapsTest : public ::testing::Test {
@@ -68,9 +61,9 @@ protected:
         return id;
     }
     Result Maps(int id, QStringList extra = {}) {
-        return Cli(db.Home().path(), QStringList{"maps", "--db", "VZ800.FDB", "--exam",
-                                                 QString::number(id), "--out", "mapas"} +
-                                         extra);
+        return RunCli(db.Home().path(), QStringList{"maps", "--db", "VZ800.FDB", "--exam",
+                                                    QString::number(id), "--out", "mapas"} +
+                                            extra);
     }
     QString Out(const QString& name) { return db.Home().file("mapas/" + name); }
 
@@ -159,7 +152,7 @@ TEST_F(CliMapsTest, FailuresAreOneLineAndAStatus) {
         QStringList arguments{"maps", "--db", "VZ800.FDB", "--out", "mapas"};
         if (!c.arguments.contains("--exam"))
             arguments << "--exam" << QString::number(id);
-        const Result r = Cli(db.Home().path(), arguments + c.arguments);
+        const Result r = RunCli(db.Home().path(), arguments + c.arguments);
         EXPECT_EQ(r.status, c.status) << c.arguments.join(' ').toStdString();
         EXPECT_FALSE(r.errLines.isEmpty()) << c.arguments.join(' ').toStdString();
     }

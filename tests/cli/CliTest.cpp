@@ -1,3 +1,4 @@
+#include "CliProcess.h"
 #include "ExameExemplo.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
@@ -9,28 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Result {
-    int status = -1;
-    QString out;
-    QStringList errLines;
-};
-
-// vz800-cli run as a shell would run it, in the test's application folder.
-Result Cli(const QString& home, QStringList arguments) {
-    QProcess process;
-    process.setWorkingDirectory(home);
-    arguments << "--home" << home;
-    process.start(QStringLiteral(VZ800_BIN_DIR "/vz800-cli"), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts)};
-}
+using Result = CliResult;
 
 class CliTest : public ::testing::Test {
 protected:
