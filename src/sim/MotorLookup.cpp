@@ -60,10 +60,15 @@ void MotorLookup::addShippedPositions(const QString& programFolder) {
 }
 
 QPointF MotorLookup::position(int motorH, int motorV) {
-    const auto it = m_exact.constFind(key(motorH, motorV));
+    const quint64 k = key(motorH, motorV);
+    const auto it = m_exact.constFind(k);
     if (it != m_exact.constEnd())
         return *it;
-    return search(motorH, motorV);
+    // A position met once (a personal program's point) comes back again at every threshold
+    // step: search it once.
+    const QPointF found = search(motorH, motorV);
+    m_exact.insert(k, found);
+    return found;
 }
 
 double MotorLookup::distance(double x, double y, int motorH, int motorV) const {
@@ -81,8 +86,10 @@ QPointF MotorLookup::search(int motorH, int motorV) {
         for (int x = -kLatticeReach; x <= kLatticeReach; ++x) {
             for (int y = -kLatticeReach; y <= kLatticeReach; ++y) {
                 try {
-                    m_lattice.push_back(
-                        {QPointF(x, y), FieldToMotors(m_calibration, CoordinateMode::Exam, x, y)});
+                    MotorValues m = FieldToMotors(m_calibration, CoordinateMode::Exam, x, y);
+                    m.motorH = OnTheLine(m.motorH);
+                    m.motorV = OnTheLine(m.motorV);
+                    m_lattice.push_back({QPointF(x, y), m});
                 } catch (const VzError&) {
                 }
             }
@@ -91,8 +98,7 @@ QPointF MotorLookup::search(int motorH, int motorV) {
     QPointF best;
     double bestDistance = std::numeric_limits<double>::infinity();
     for (const auto& [p, m] : m_lattice) {
-        const double d =
-            std::hypot(double(OnTheLine(m.motorH) - motorH), double(OnTheLine(m.motorV) - motorV));
+        const double d = std::hypot(double(m.motorH - motorH), double(m.motorV - motorV));
         if (d < bestDistance) {
             bestDistance = d;
             best = p;

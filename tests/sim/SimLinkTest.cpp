@@ -187,6 +187,18 @@ TEST(SimOverThePty, HandshakeAndAnswersOfANormalPatient) {
     EXPECT_EQ(seen, expected);
 }
 
+TEST(SimOverThePty, PatientPauseButtonIsReportedBeforeTheAnswer) {
+    Station station({"--seed", "3", "--fp", "0", "--fn", "0", "--inter", "2:1,2:0"});
+    ASSERT_TRUE(station.SetUp());
+    EXPECT_EQ(station.Present({33, 0}), 2);
+    EXPECT_TRUE(station.run.interrupts.empty());
+    EXPECT_EQ(station.Present({44, 0}), 2);
+    EXPECT_EQ(station.run.interrupts, std::vector<int>({1, 0}));
+    EXPECT_EQ(station.Present({34, 50}), 1);
+    EXPECT_EQ(station.run.interrupts.size(), 2u);
+    EXPECT_TRUE(station.run.errors.isEmpty()) << station.run.errors.join(' ').toStdString();
+}
+
 TEST(SimOverThePty, SameSeedSameFramesSameAnswersAndLog) {
     const std::vector<Stimulus> stimuli = RandomStimuli(25, 7);
     const QStringList patient = {"--seed", "42", "--fp", "0.1", "--fn", "0.1", "--age", "70"};
