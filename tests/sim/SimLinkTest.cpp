@@ -1,144 +1,69 @@
 // The workstation's own link, on its production serial port, against the simulator over a real
 // pseudo-terminal.
 
-#include "AppHome.h"
-#include "DeviceLink.h"
+#include "LinkDriver.h"
 #include "QtPrinters.h"
-#include "RecordingExamScreen.h"
 #include "SimRandom.h"
 #include "SystemSerialPort.h"
 #include "TBIniSettings.h"
-#include "TDataObject.h"
 #include "TempHome.h"
-#include "UFuncoes.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kSimulator = QStringLiteral(VZ800_BIN_DIR "/vz800-sim");
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return done();
-}
-
-class Run : public DeviceLinkListener {
-public:
-    bool RunActive() const override { return active; }
-    bool PauseRequested() const override { return false; }
-    bool PauseDialog() override { return true; }
-    void HandleAnswer(int value) override { answers.push_back(value); }
-    void PatientInterrupt(int digit) override { interrupts.push_back(digit); }
-    void ReplyError(const QString& reply) override { errors << reply; }
-
-    bool active = false;
-    std::vector<int> answers;
-    std::vector<int> interrupts;
-    QStringList errors;
-};
-
-// A presentation: a Central 30 point and a level.
-struct Stimulus {
-    int point;
-    int level;
-};
-
 // The workstation (a fresh home with the shipped data) and a simulator serving the port its
 // settings name.
 class Station {
 public:
     explicit Station(const QStringList& simArguments) {
+        TBIniSettings settings;
         settings.LoadSettingsFrom(home.path());
-        m_sim.start(kSimulator, QStringList{"--home", home.path(), "--link",
-                                            home.file(settings.GetSerialPort()), "--speed", "fast",
-                                            "--log", home.file("sim.log")} +
+        m_portName = settings.GetSerialPort();
+        m_sim.start(kSimulator, QStringList{"--home", home.path(), "--link", home.file(m_portName),
+                                            "--speed", "fast", "--log", home.file("sim.log")} +
                                     simArguments);
         m_sim.waitForReadyRead(10000);
-        link = std::make_unique<DeviceLink>(state, settings, port, screen);
-        link->SetListener(&run);
-        state.exame.estrategia = "Limiar Completo";
-        LoadTestProgram(state, settings, kCentral30, 0, "Limiar Completo");
+        driver = std::make_unique<LinkDriver>(home.path(), port);
         grid = ReadGridCoordinates(ReadProgramFile(home.file("Programas/C30.txt")));
     }
     ~Station() {
-        link.reset();
+        driver.reset();
         m_sim.kill();
         m_sim.waitForFinished();
     }
 
-    // The set-up handshake; true once the window invites the operator to start and the last
-    // set-up command has its status (the window invites as soon as that command is sent).
-    bool SetUp() {
-        if (!link->OpenPort(settings.GetSerialPort()))
-            return false;
-        TDataObject dados;
-        dados.SetHardware("1500", "7500", "100", "200", "5");
-        TExame exame;
-        exame.alvoFixacao = "Central";
-        exame.tamEstimulo = "III";
-        exame.corEstimulo = "Branca";
-        link->QueueSetUp(dados);
-        for (const QString& frame : DeviceLink::RunSetUpFrames(exame))
-            link->QueueCommand(frame);
-        link->SendNextQueued();
-        const bool ready = WaitFor([this] {
-            const QStringList& replies = screen.memo2;
-            const qsizetype lastStatus = replies.lastIndexOf(QRegularExpression("\\d{6}"));
-            const qsizetype lastEcho = replies.lastIndexOf("P+0000");
-            return screen.startEnabled == 1 && lastEcho >= 0 && lastStatus > lastEcho;
-        });
-        run.active = ready;
-        return ready;
-    }
-
-    // The patient's answer to one stimulus (0 when none came).
+    bool SetUp() { return driver->SetUp(m_portName); }
     int Present(const Stimulus& s, PresentationKind kind = PresentationKind::Ordinary) {
-        const std::size_t before = run.answers.size();
-        state.pontos[s.point].nivel = std::int8_t(s.level);
-        link->SendPresentation({kind, s.point, 0, s.level});
-        if (!WaitFor([&] { return run.answers.size() > before; }))
-            return 0;
-        return run.answers.back();
+        return driver->Present(s, kind);
     }
-
     std::vector<int> PresentAll(const std::vector<Stimulus>& stimuli) {
-        std::vector<int> out;
-        for (const Stimulus& s : stimuli)
-            out.push_back(Present(s));
-        return out;
+        return driver->PresentAll(stimuli);
     }
+    RecordingRun& run() { return driver->run; }
+    RecordingExamScreen& screen() { return driver->screen; }
 
+    // The simulator's log, once the workstation has closed the line and it has ended.
     QByteArray Log() {
-        link->Close();
-        m_sim.waitForFinished(5000); // it ends when the line closes
+        driver->link->Close();
+        m_sim.waitForFinished(5000);
         QFile f(home.file("sim.log"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     TempHome home;
-    TBIniSettings settings;
-    TEstadoExame state;
     SystemSerialPort port;
-    RecordingExamScreen screen;
-    Run run;
-    std::unique_ptr<DeviceLink> link;
+    std::unique_ptr<LinkDriver> driver;
     std::vector<QPoint> grid;
 
 private:
     QProcess m_sim;
+    QString m_portName;
 };
 
 std::vector<Stimulus> RandomStimuli(int n, std::uint64_t seed) {
@@ -154,7 +79,7 @@ std::vector<Stimulus> RandomStimuli(int n, std::uint64_t seed) {
 TEST(SimOverThePty, HandshakeAndAnswersOfANormalPatient) {
     Station station({"--seed", "3", "--fp", "0", "--fn", "0", "--fixation-loss", "0"});
     ASSERT_TRUE(station.SetUp()) << station.port.errorString().toStdString();
-    EXPECT_TRUE(station.run.errors.isEmpty()) << station.run.errors.join(' ').toStdString();
+    EXPECT_TRUE(station.run().errors.isEmpty()) << station.run().errors.join(' ').toStdString();
 
     // The four points around fixation, Central 30 indices 33, 34, 43 and 44.
     for (int point : {33, 34, 43, 44}) {
@@ -191,12 +116,12 @@ TEST(SimOverThePty, PatientPauseButtonIsReportedBeforeTheAnswer) {
     Station station({"--seed", "3", "--fp", "0", "--fn", "0", "--inter", "2:1,2:0"});
     ASSERT_TRUE(station.SetUp());
     EXPECT_EQ(station.Present({33, 0}), 2);
-    EXPECT_TRUE(station.run.interrupts.empty());
+    EXPECT_TRUE(station.run().interrupts.empty());
     EXPECT_EQ(station.Present({44, 0}), 2);
-    EXPECT_EQ(station.run.interrupts, std::vector<int>({1, 0}));
+    EXPECT_EQ(station.run().interrupts, std::vector<int>({1, 0}));
     EXPECT_EQ(station.Present({34, 50}), 1);
-    EXPECT_EQ(station.run.interrupts.size(), 2u);
-    EXPECT_TRUE(station.run.errors.isEmpty()) << station.run.errors.join(' ').toStdString();
+    EXPECT_EQ(station.run().interrupts.size(), 2u);
+    EXPECT_TRUE(station.run().errors.isEmpty()) << station.run().errors.join(' ').toStdString();
 }
 
 TEST(SimOverThePty, SameSeedSameFramesSameAnswersAndLog) {
@@ -235,12 +160,12 @@ TEST(SimOverThePty, EveryFaultIsRecoveredAndChangesNoAnswer) {
         Station station(patient + QStringList{"--fault", c.fault});
         ASSERT_TRUE(station.SetUp()) << c.fault;
         EXPECT_EQ(station.PresentAll(stimuli), clean) << c.fault;
-        EXPECT_EQ(!station.run.errors.isEmpty(), c.recovers)
-            << c.fault << ": " << station.run.errors.join(' ').toStdString();
-        const bool asked = !station.screen.questions.isEmpty();
+        EXPECT_EQ(!station.run().errors.isEmpty(), c.recovers)
+            << c.fault << ": " << station.run().errors.join(' ').toStdString();
+        const bool asked = !station.screen().questions.isEmpty();
         EXPECT_EQ(asked, QByteArray(c.fault).startsWith("fcerr")) << c.fault;
         if (asked) {
-            EXPECT_EQ(station.screen.questions.first().text, "Erro de referenciamento!");
+            EXPECT_EQ(station.screen().questions.first().text, "Erro de referenciamento!");
         }
         const QByteArray log = station.Log();
         EXPECT_TRUE(log.contains(QByteArray(c.fault).startsWith("split") ? "(split" : "out  "))
