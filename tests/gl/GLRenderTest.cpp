@@ -111,24 +111,39 @@ TEST_F(GLRender, GreyLevelsDarkenWithSensitivity) {
 }
 
 TEST_F(GLRender, UniformThirtyReliefIsAFlatPlateauWithoutBase) {
-    const QImage image = Map(Central30(30), "Central 30º", "Olho Direito", 2, 3);
-    int surface = 0, other = 0, black = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (Near(c, kThirty))
-                ++surface;
-            else if (c == QColor(Qt::black))
-                ++black;
-            else if (c != QColor(Qt::white))
-                ++other;
+    // The patches and, with "Linear (Interpolação)", the flat quads.
+    for (const bool linear : {false, true}) {
+        TBGLCanvas canvas;
+        const QStringList lines = Central30(30);
+        canvas.LoadPoints(&lines);
+        canvas.SetColourMode(TBGLCanvas::kColour);
+        GLMapScene scene(canvas);
+        scene.SetDisplayMode(GLMapScene::kView3D);
+        scene.SetLinear(linear);
+        scene.BuildGrids();
+        const QImage image = target->Render(kPanel, [&] {
+            scene.InitializeAll(kPanel.width(), kPanel.height());
+            scene.viewMode = GLMapScene::kView3D;
+            scene.RenderMap("Central 30º", "Olho Direito");
+        });
+        int surface = 0, other = 0, black = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (Near(c, kThirty))
+                    ++surface;
+                else if (c == QColor(Qt::black))
+                    ++black;
+                else if (c != QColor(Qt::white))
+                    ++other;
+            }
         }
+        // One colour all over the relief: no slope towards another value, no dark-blue base.
+        EXPECT_GT(surface, 5000) << linear;
+        EXPECT_GT(black, 0) << linear; // the reference grid at height 0
+        EXPECT_EQ(other, 0) << linear;
+        EXPECT_EQ(CountNear(image, kZeroBlue), 0) << linear;
     }
-    // One colour all over the relief: no slope towards another value, no dark-blue base quad.
-    EXPECT_GT(surface, 5000);
-    EXPECT_GT(black, 0); // the reference grid at height 0
-    EXPECT_EQ(other, 0);
-    EXPECT_EQ(CountNear(image, kZeroBlue), 0);
 }
 
 TEST_F(GLRender, ZeroCellShowsTheDarkBlueBaseQuad) {
