@@ -10,18 +10,6 @@
 
 namespace {
 
-QSurfaceFormat CompatibilityFormat() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    format.setDepthBufferSize(24);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    return format;
-}
-
 // Makes the context current for a scope.
 class CurrentContext {
 public:
@@ -37,10 +25,22 @@ private:
 
 } // namespace
 
+QSurfaceFormat GLOffscreen::SurfaceFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(24);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    return format;
+}
+
 GLOffscreen::GLOffscreen()
     : m_surface(std::make_unique<QOffscreenSurface>()),
       m_context(std::make_unique<QOpenGLContext>()) {
-    const QSurfaceFormat format = CompatibilityFormat();
+    const QSurfaceFormat format = SurfaceFormat();
     m_surface->setFormat(format);
     m_surface->create();
     m_context->setFormat(format);

@@ -8,6 +8,7 @@
 
 class QOffscreenSurface;
 class QOpenGLContext;
+class QSurfaceFormat;
 
 // A legacy (compatibility-profile) OpenGL context with no window: pictures are drawn into a
 // framebuffer object and read back. Needs a GUI application.
@@ -22,6 +23,10 @@ public:
     // Runs paint with the context current and a framebuffer of this size bound (colour and
     // depth), and returns its pixels.
     QImage Render(const QSize& size, const std::function<void()>& paint);
+    // The surface every map is drawn on, on screen too: a compatibility-profile context (the
+    // drawers use fixed-function OpenGL and GLU), 24-bit colour and a depth buffer.
+    static QSurfaceFormat SurfaceFormat();
+
     // The OpenGL implementation in use, as it names itself.
     QString RendererName() const { return m_renderer; }
 
