@@ -116,9 +116,16 @@ QStringList TBNormalRef::PatternDeviation24(const QStringList& pointLines, std::
     Deviations d = totalDeviations(pointLines, age, program, leftEye, true);
     if (!d.ok)
         return {};
-    // The 24-degree grid has no outer ring to leave out: every point is ranked, the blind-spot
-    // points too.
-    const int gh = GeneralHeight(d.total);
+    // The 24-degree grid has no outer ring to leave out, but the blind-spot points are left out
+    // as on the 30-degree grid: their deviation (near -30 dB, the blind spot being unseen) would
+    // otherwise become the general height of any tight field and lift every pattern deviation
+    // by some 30 dB, hiding real defects.
+    const std::array<int, 2> blindSpot = BlindSpotIndices(true, leftEye ? kEyeLeft : kEyeRight);
+    std::vector<int> ranked;
+    for (std::size_t i = 0; i < d.total.size(); ++i)
+        if (static_cast<int>(i) != blindSpot[0] && static_cast<int>(i) != blindSpot[1])
+            ranked.push_back(d.total[i]);
+    const int gh = GeneralHeight(std::move(ranked));
     for (int& value : d.total)
         value -= gh;
     return deviationLines(d.total, leftEye);
@@ -127,13 +134,16 @@ QStringList TBNormalRef::PatternDeviation24(const QStringList& pointLines, std::
 int TBNormalRef::GeneralHeight(std::vector<int> totalDeviations) {
     if (totalDeviations.empty())
         return 0;
-    std::sort(totalDeviations.begin(), totalDeviations.end());
-    totalDeviations.erase(std::unique(totalDeviations.begin(), totalDeviations.end()),
-                          totalDeviations.end());
     constexpr std::size_t kRank = 7;
-    if (totalDeviations.size() < kRank)
-        return totalDeviations.front();
-    return totalDeviations[totalDeviations.size() - kRank];
+    std::sort(totalDeviations.begin(), totalDeviations.end(), std::greater<int>());
+    std::vector<int> distinct = totalDeviations;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (distinct.size() >= kRank)
+        return distinct[kRank - 1];
+    // A field of few distinct values (a tight field, or one with a uniform defect) takes the
+    // 7th value counting repeats: the smallest value would be the field's worst point, and
+    // correcting by it would erase the very defect the pattern deviation is there to show.
+    return totalDeviations[std::min(kRank, totalDeviations.size()) - 1];
 }
 
 bool IsBlindSpotPoint(const QString& coordinateLine, bool leftEye) {

@@ -45,8 +45,9 @@ public:
     QStringList PatternDeviation24(const QStringList& pointLines, std::uint8_t age,
                                    const QString& program, bool leftEye);
 
-    // The general height: the 7th distinct value from the top of the ranked total deviations,
-    // or the smallest when there are fewer distinct values (0 when there is none).
+    // The general height: the 7th distinct value from the top of the ranked total deviations;
+    // with fewer distinct values the 7th value from the top counting repeats, or the smallest
+    // when there are fewer than 7 values (0 when there is none).
     static int GeneralHeight(std::vector<int> totalDeviations);
 
 private:

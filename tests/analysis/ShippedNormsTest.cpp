@@ -1,18 +1,12 @@
-// The norms, limits and symbols the program ships, and a check of the norms against the
-// published dataset they were built from: the dataset's own age-normal field must come out
-// normal.
+// The norms, limits and symbols the program ships. Their check against the published dataset
+// they were built from runs through the command line (tests/cli).
 #include "AnalysisFixtures.h"
-#include "Indices.h"
 #include "QtPrinters.h"
-#include "ScriptedMessageService.h"
 #include "TBMapStat.h"
-#include "TBNormalRef.h"
 
 #include <QFile>
 #include <QImage>
-#include <cmath>
 #include <gtest/gtest.h>
-#include <map>
 #include <numeric>
 
 namespace {
@@ -70,36 +64,6 @@ std::vector<std::vector<int>> rings() {
     for (int i = 0; i < kCentral30Points; ++i)
         r[std::max(std::abs(grid[i].x()), std::abs(grid[i].y())) / 6].push_back(i);
     return r;
-}
-
-// The published dataset, right-eye orientation: per (x, y) its columns.
-std::map<std::pair<int, int>, std::map<QString, QString>> dataset() {
-    const QStringList lines =
-        readLines(QStringLiteral(VZ800_TOOLS_DIR "/normative/sunyiu_24d2_pointwise_normals.csv"));
-    const QStringList header = QString(lines.value(0)).remove('"').split(',');
-    std::map<std::pair<int, int>, std::map<QString, QString>> out;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QStringList f = lines[i].split(',');
-        std::map<QString, QString> row;
-        for (qsizetype k = 0; k < header.size(); ++k)
-            row[header[k]] = f.value(k);
-        out[{row["x_deg"].toInt(), row["y_deg"].toInt()}] = row;
-    }
-    return out;
-}
-
-// The dataset's global-index percentile (prob 0.05 or 0.95) of a column.
-double globalLimit(const QString& column, const QString& prob) {
-    const QStringList lines = readLines(QStringLiteral(
-        VZ800_TOOLS_DIR "/normative/sunyiu_24d2_pointwise_normals_global_limits.csv"));
-    const QStringList header = QString(lines.value(0)).remove('"').split(',');
-    for (const QString& line : lines) {
-        const QStringList f = line.split(',');
-        if (f.value(0) == prob)
-            return f.value(header.indexOf(column)).toDouble();
-    }
-    ADD_FAILURE() << "no limit " << column.toStdString();
-    return 0;
 }
 
 } // namespace
@@ -167,39 +131,5 @@ TEST(ShippedNorms, SymbolBitmapsAreTenByFifteen) {
                              "PNG/imagem2.bmp", "PNG/imagem3.bmp", "PNG/imagem4.bmp"}) {
         const QImage image(QStringLiteral(VZ800_DATA_DIR "/Bitmaps_stat/") + file);
         EXPECT_EQ(image.size(), QSize(10, 15)) << file;
-    }
-}
-
-TEST(ShippedNorms, TheDatasetsAgeNormalFieldIsNormal) {
-    // The dataset's mean field at 50, as a Central 24 exam would record it, against both
-    // shipped sets: MD and PSD must lie within the dataset's own 5-95 % range of normals.
-    const auto data = dataset();
-    const NormRow row50 = shippedRows().at(40);
-    ASSERT_EQ(row50.age, 50);
-    const double mdLow = globalLimit("tmd", "0.05"), mdHigh = globalLimit("tmd", "0.95");
-    const double psdHigh = globalLimit("psd", "0.05");
-    for (bool leftEye : {false, true}) {
-        const std::vector<QPoint> grid = ProgramGrid(leftEye ? "C24OS.txt" : "C24OD.txt");
-        TArrayOfTMatExame points(grid.size());
-        for (std::size_t i = 0; i < grid.size(); ++i) {
-            // The dataset is in right-eye orientation.
-            const auto& loc = data.at({leftEye ? -grid[i].x() : grid[i].x(), grid[i].y()});
-            const QString mean50 = loc.at("mean_age50_dB");
-            points[i].det1 =
-                mean50 == "NA" ? 0 : static_cast<std::int8_t>(std::lround(mean50.toDouble()));
-        }
-        for (int set = 0; set < 2; ++set) {
-            TBNormalRef ref(
-                std::make_unique<FixedNormalRef>(row50.normals[set], row50.spreads[set]));
-            ScriptedMessageService messages;
-            const GlobalIndices g =
-                CalcIndices(ref, 50, 0, set == 0 ? "0" : "1", points, "Limiar Completo",
-                            "Central 24º", leftEye ? "Olho Esquerdo" : "Olho Direito");
-            EXPECT_TRUE(messages.shown.isEmpty());
-            EXPECT_GE(g.md, mdLow) << "set " << set << " left " << leftEye;
-            EXPECT_LE(g.md, mdHigh) << "set " << set << " left " << leftEye;
-            EXPECT_GE(g.psd, 0.0);
-            EXPECT_LE(g.psd, psdHigh) << "set " << set << " left " << leftEye;
-        }
     }
 }

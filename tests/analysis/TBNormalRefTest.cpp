@@ -101,6 +101,10 @@ TEST(TBNormalRef, GeneralHeightIsTheSeventhDistinctValueFromTheTop) {
         {{2, 2, 2, 2, 2, 2, 2, 2}, 2},
         {{9, 8, 7, 6, 5, -3}, -3},
         {{}, 0},
+        // Fewer than 7 distinct values: the 7th from the top counting repeats, never the
+        // defect at the bottom.
+        {{0, 0, 0, 0, 0, 0, 0, 0, -12, -12, -12, -12}, 0},
+        {{3, 3, 3, 1, 1, 1, 1, -20}, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TBNormalRef::GeneralHeight(c.deviations), c.gh);
@@ -131,19 +135,27 @@ TEST(TBNormalRef, PatternDeviation30RanksOnlyTheCentralPoints) {
     EXPECT_EQ(LineValue(lines[35]), -100);
 }
 
-TEST(TBNormalRef, PatternDeviation24RanksTheBlindSpotPointsToo) {
-    // Every point 2 dB above normal except the two blind-spot points at -10: with fewer than
-    // seven distinct values GH is the smallest, which only the blind-spot points supply.
-    const std::vector<QPoint> grid = ProgramGrid("C24OD.txt");
-    std::vector<int> t1(kCentral24Points, 32);
-    t1[25] = t1[34] = 20;
-    TBNormalRef ref = normalRef(flatNormals());
-    const QStringList lines =
-        ref.PatternDeviation24(PointLines(grid, t1), 50, "Central 24º", kRight);
-    ASSERT_EQ(lines.size(), kCentral24Points);
-    EXPECT_EQ(LineValue(lines[0]), 12); // 2 - (-10)
-    EXPECT_EQ(lines[25], "15%3%-100");
-    EXPECT_EQ(lines[34], "15%-3%-100");
+TEST(TBNormalRef, PatternDeviation24LeavesTheBlindSpotOutOfTheRanking) {
+    // A healthy field of six distinct deviations (+2 .. -3) whose unseen blind spot measured
+    // 0 dB: ranked, the blind spot's -30 would be the 7th distinct value and lift every pattern
+    // deviation by 30 dB.
+    for (bool leftEye : {kRight, kLeft}) {
+        const std::vector<QPoint> grid = ProgramGrid(leftEye ? "C24OS.txt" : "C24OD.txt");
+        std::vector<int> t1(kCentral24Points);
+        for (int i = 0; i < kCentral24Points; ++i)
+            t1[i] = 30 + i % 6 - 3;
+        const std::array<int, 2> blindSpot =
+            BlindSpotIndices(true, leftEye ? "Olho Esquerdo" : "Olho Direito");
+        t1[blindSpot[0]] = t1[blindSpot[1]] = 0;
+        TBNormalRef ref = normalRef(flatNormals());
+        const QStringList lines =
+            ref.PatternDeviation24(PointLines(grid, t1), 50, "Central 24º", leftEye);
+        ASSERT_EQ(lines.size(), kCentral24Points);
+        for (int i = 0; i < kCentral24Points; ++i) {
+            const int expected = i == blindSpot[0] || i == blindSpot[1] ? -100 : t1[i] - 30 - 2;
+            EXPECT_EQ(LineValue(lines[i]), expected) << i << " left " << leftEye;
+        }
+    }
 }
 
 TEST(TBNormalRef, NoLinesWhenTheNormsDoNotCoverThePoints) {
