@@ -1,3 +1,4 @@
+#include "AnalysisCommands.h"
 #include "AppHome.h"
 #include "CliMessageService.h"
 #include "CommandTable.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     CommandTable table;
     AddRecordCommands(table);
     AddMapCommands(table);
+    AddAnalysisCommands(table);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,0 +1,198 @@
+// vz800-cli analyse on the shipped norms: the published dataset's own normal field comes out
+// normal, a defect comes out as one, and a bad request is refused with a clear message.
+#include "CliProcess.h"
+#include "QtPrinters.h"
+#include "ScriptedMessageService.h"
+#include "TempDatabase.h"
+#include "UFuncoes.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+QStringList readLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// One column of a comma-separated file of the dataset, per row key (first column).
+std::map<QString, QString> datasetColumn(const QString& file, const QString& column) {
+    const QStringList lines = readLines(QStringLiteral(VZ800_TOOLS_DIR "/normative/") + file);
+    const QStringList header = QString(lines.value(0)).remove('"').split(',');
+    const qsizetype keyX = header.indexOf("x_deg"), keyY = header.indexOf("y_deg");
+    const qsizetype wanted = header.indexOf(column);
+    std::map<QString, QString> out;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(',');
+        const QString key = keyX >= 0 ? f.value(keyX) + '%' + f.value(keyY) : f.value(0);
+        out[key] = f.value(wanted);
+    }
+    return out;
+}
+
+std::vector<QPoint> grid(const QString& file) {
+    return ReadGridCoordinates(
+        ReadProgramFile(QStringLiteral(VZ800_DATA_DIR "/Programas/") + file));
+}
+
+QJsonObject json(const CliResult& r) {
+    EXPECT_EQ(r.status, 0) << r.errLines.join('\n').toStdString();
+    return QJsonDocument::fromJson(r.out.toUtf8()).object();
+}
+
+class AnalyseTest : public ::testing::Test {
+protected:
+    // The command line works on the file while this test holds no connection to it.
+    AnalyseTest() { db.DataModule().DisconnectDatabase(); }
+
+    CliResult analyse(const QStringList& points, const QStringList& options) {
+        db.Home().writeFile("pontos.txt", points.join("\r\n") + "\r\n");
+        return Cli(db.Home().path(),
+                   QStringList{"analyse", "--db", "VZ800.FDB", "--points", "pontos.txt"} + options);
+    }
+
+    ScriptedMessageService messages;
+    TempDatabase db;
+};
+
+} // namespace
+
+TEST_F(AnalyseTest, TheDatasetsAgeNormalFieldIsNormal) {
+    // The dataset's mean field at 50, as a Central 24 exam records it (whole dB; the unseen
+    // blind spot 0), must give MD and PSD within the dataset's own 5-95 % range of normals with
+    // either normative set, and no point outside normal limits at p < 1 %.
+    const auto mean50 = datasetColumn("sunyiu_24d2_pointwise_normals.csv", "mean_age50_dB");
+    const auto tmd = datasetColumn("sunyiu_24d2_pointwise_normals_global_limits.csv", "tmd");
+    const auto psd = datasetColumn("sunyiu_24d2_pointwise_normals_global_limits.csv", "psd");
+    for (const char* eye : {"Olho Direito", "Olho Esquerdo"}) {
+        const bool left = QString(eye) == "Olho Esquerdo";
+        QStringList points;
+        for (const QPoint& p : grid(left ? "C24OS.txt" : "C24OD.txt")) {
+            // The dataset is in right-eye orientation.
+            const QString value =
+                mean50.at(QString::number(left ? -p.x() : p.x()) + '%' + QString::number(p.y()));
+            const long t1 = value == "NA" ? 0 : std::lround(value.toDouble());
+            points << QString::number(p.x()) + '%' + QString::number(p.y()) + '%' +
+                          QString::number(t1);
+        }
+        for (const char* selector : {"0", "1"}) {
+            const QJsonObject o =
+                json(analyse(points, {"--age", "50", "--program", "Central 24º", "--eye", eye,
+                                      "--strategy", "Limiar Completo", "--fluctuation", "Desligado",
+                                      "--selector", selector, "--json"}));
+            const QString where = QString("%1 set %2").arg(eye, selector);
+            EXPECT_GE(o["md"].toDouble(), tmd.at("0.05").toDouble()) << where.toStdString();
+            EXPECT_LE(o["md"].toDouble(), tmd.at("0.95").toDouble()) << where.toStdString();
+            EXPECT_GE(o["psd"].toDouble(), 0.0);
+            EXPECT_LE(o["psd"].toDouble(), psd.at("0.05").toDouble()) << where.toStdString();
+            EXPECT_EQ(o["sf"].toDouble(), -1.0);
+            for (const char* key : {"total_probability", "pattern_probability"}) {
+                const QJsonArray classes = o[key].toArray();
+                ASSERT_EQ(classes.size(), 54) << key;
+                int blind = 0;
+                for (const QJsonValue& c : classes) {
+                    if (c.isNull())
+                        ++blind;
+                    else
+                        EXPECT_GE(c.toDouble(), 2.0) << key << " " << where.toStdString();
+                }
+                EXPECT_EQ(blind, 2) << key;
+            }
+        }
+    }
+}
+
+TEST_F(AnalyseTest, ADefectShowsInTheDeviationsAndItsClasses) {
+    // The shipped second-set normals at 65 as a right-eye Central 30 exam, with a 12 dB deep
+    // superior arcuate defect on four points and two retested points.
+    QStringList row;
+    for (const QString& line : readLines(QStringLiteral(VZ800_DATA_DIR "/schema/normalref.csv")))
+        if (line.startsWith("65;"))
+            row = line.split(';');
+    ASSERT_EQ(row.size(), 6);
+    const QStringList normals = row[4].split(' ');
+    const std::vector<QPoint> c30 = grid("C30.txt");
+    const QList<int> defect = {12, 13, 20, 21};
+    QStringList points;
+    for (int i = 0; i < 76; ++i) {
+        const int t1 = normals[i].toInt() - (defect.contains(i) ? 12 : 0);
+        QString line = QString::number(c30[i].x()) + '%' + QString::number(c30[i].y()) + '%' +
+                       QString::number(t1);
+        if (i == 40 || i == 60)
+            line += '%' + QString::number(t1 + 2);
+        points << line;
+    }
+    const QJsonObject o = json(
+        analyse(points, {"--age", "65", "--program", "Central 30º", "--eye", "Olho Direito",
+                         "--strategy", "Limiar Completo", "--fluctuation", "Ligado", "--json"}));
+    EXPECT_LT(o["md"].toDouble(), -0.3);
+    EXPECT_GT(o["psd"].toDouble(), 1.0);
+    EXPECT_GT(o["sf"].toDouble(), 0.0);
+    EXPECT_GE(o["cpsd"].toDouble(), 0.0);
+    const QJsonArray total = o["total_deviation"].toArray();
+    const QJsonArray totalClass = o["total_probability"].toArray();
+    const QJsonArray patternClass = o["pattern_probability"].toArray();
+    ASSERT_EQ(total.size(), 76);
+    for (int i = 0; i < 76; ++i) {
+        if (defect.contains(i)) {
+            EXPECT_EQ(total[i].toString(), points[i].section('%', 0, 1) + "%-12");
+            EXPECT_EQ(totalClass[i].toDouble(), 0.5) << i;
+            EXPECT_LE(patternClass[i].toDouble(), 1.0) << i;
+        } else if (i == 35 || i == 45) {
+            EXPECT_TRUE(totalClass[i].isNull()) << i;
+        } else {
+            EXPECT_EQ(totalClass[i].toDouble(), 6.0) << i;
+        }
+    }
+}
+
+TEST_F(AnalyseTest, RefusesWhatItCannotAnalyse) {
+    const QStringList good = {"3%3%30", "-3%3%30"};
+    const QStringList base = {"--age",         "60",           "--program",  "Central 10º",
+                              "--eye",         "Olho Direito", "--strategy", "Limiar Completo",
+                              "--fluctuation", "Desligado"};
+    struct Case {
+        QStringList points;
+        QStringList options;
+        int status;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {good,
+         {"--age", "60", "--program", "Central 10º", "--eye", "direito", "--strategy", "x",
+          "--fluctuation", "Desligado"},
+         2,
+         "--eye"},
+        {good,
+         {"--age", "600", "--program", "Central 10º", "--eye", "Olho Direito", "--strategy", "x",
+          "--fluctuation", "Desligado"},
+         2,
+         "--age"},
+        {good,
+         {"--age", "60", "--program", "Central 30", "--eye", "Olho Direito", "--strategy", "x",
+          "--fluctuation", "Desligado"},
+         2,
+         "--program"},
+        {good, base + QStringList{"--selector", "2"}, 2, "--selector"},
+        {{"3%3%30", "3%3"}, base, 1, "is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = analyse(c.points, c.options);
+        EXPECT_EQ(r.status, c.status) << c.message.toStdString();
+        ASSERT_EQ(r.errLines.size(), 1) << c.message.toStdString();
+        EXPECT_TRUE(r.errLines[0].contains(c.message)) << r.errLines[0].toStdString();
+    }
+
+    // A program without norms is analysed to "not computed", with no deviation lists.
+    const CliResult plain = analyse(good, base);
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, "MD\t-1.00\nPSD\t-1.00\nSF\t-1.00\nCPSD\t-1.00\n");
+}
