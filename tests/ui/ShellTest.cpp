@@ -15,6 +15,7 @@
 #include "TfrmLocalizarDB.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -127,8 +128,8 @@ TEST_F(MainWindowTest, FunctionsOpenTheirScreensModally) {
 }
 
 TEST_F(MainWindowTest, WithoutADatabaseTheRecordScreensPointToTheLocatingWindow) {
-    TBIniSettings::WriteKey(CurrentObjects::SettingsPath(), "Str", false, "faltando.fdb", "PathBD",
-                            "DATABASE");
+    TBIniSettings::WriteKey(CurrentObjects::SettingsPath(), "Str", false, "faltando/x.fdb",
+                            "PathBD", "DATABASE");
     TfrmAbertura main(objects);
     Show(main);
     main.LocalizarDB()->close();
@@ -144,6 +145,42 @@ TEST_F(MainWindowTest, WithoutADatabaseTheRecordScreensPointToTheLocatingWindow)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         ASSERT_NE(main.LocalizarDB(), nullptr);
         EXPECT_TRUE(main.LocalizarDB()->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, AMissingDatabaseFileIsCreatedOnlyWhenTheOperatorAgrees) {
+    struct Case {
+        const char* pathBD;
+        MessageService::Answer answer;
+        bool asked;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"novo.fdb", MessageService::Answer::Yes, true, true},
+        {"recusado.fdb", MessageService::Answer::No, true, false},
+        // A folder that is not there is a wrong setting, not a first start.
+        {"faltando/novo.fdb", MessageService::Answer::Yes, false, false},
+        {"localhost:/nada/novo.fdb", MessageService::Answer::Yes, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pathBD);
+        TBIniSettings::WriteKey(CurrentObjects::SettingsPath(), "Str", false, c.pathBD, "PathBD",
+                                "DATABASE");
+        messages.shown.clear();
+        messages.answers = {c.answer};
+        {
+            TfrmAbertura main(objects);
+            Show(main);
+            const bool asked =
+                !messages.shown.isEmpty() && messages.shown[0].text.startsWith("O banco de dados ");
+            EXPECT_EQ(asked, c.asked);
+            EXPECT_EQ(dm().Connected(), c.connects);
+            EXPECT_EQ(main.LocalizarDB() != nullptr, !c.connects);
+            main.close();
+        }
+        EXPECT_EQ(QFileInfo::exists(AppHome::file(c.pathBD)), c.connects);
+        dm().DisconnectDatabase();
+        objects.FreeSettings();
     }
 }
 

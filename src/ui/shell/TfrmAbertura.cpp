@@ -3,6 +3,8 @@
 #include "AberturaLayout.h"
 #include "AppHome.h"
 #include "CurrentObjects.h"
+#include "DatabaseCreator.h"
+#include "DatabaseLocation.h"
 #include "Guarded.h"
 #include "MessageService.h"
 #include "ScreenCentre.h"
@@ -12,12 +14,15 @@
 #include "TBtnImage.h"
 #include "TDMVovaveruze.h"
 #include "THelpViewer.h"
+#include "TfrmAguarde.h"
 #include "TfrmCadastroMedico.h"
 #include "TfrmCadastroPaciente.h"
 #include "TfrmLocalizarDB.h"
 #include "VzError.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -85,10 +90,35 @@ void TfrmAbertura::showEvent(QShowEvent* event) {
 void TfrmAbertura::formShow() {
     const TBIniSettings& settings = m_objects.LoadSettings();
     m_helpFile = settings.GetHelp();
+    OfferNewDatabase(settings.GetPathBD());
     if (m_objects.DataModule().ConnectDatabase(settings.GetPathBD()) != 0)
         abrirLocalizarDB();
     m_resolucao = std::make_unique<TBScreenResolution>();
     m_resolucao->RecordScreenSize();
+}
+
+bool TfrmAbertura::OfferNewDatabase(const QString& pathBD) {
+    // A fresh installation has no database yet. Only a missing file in an existing local
+    // folder is offered: a missing server, folder or key is a wrong setting, for the locating
+    // window, and an empty database there would silently take the clinic's next exams.
+    if (pathBD == QLatin1String(TBIniSettings::kMissing))
+        return false;
+    const DatabaseLocation location = DatabaseLocation::Parse(pathBD, AppHome::path());
+    const QFileInfo file(location.LocalFile());
+    if (location.IsRemote() || file.exists() || !file.dir().exists())
+        return false;
+    if (!MessageService::askYesNo(
+            QStringLiteral("O banco de dados %1 não existe. Deseja criar um banco de dados novo?")
+                .arg(file.filePath())))
+        return false;
+    try {
+        TAguardeScope aguarde(m_objects.Aguarde());
+        DatabaseCreator::CreateDatabase(pathBD);
+    } catch (const VzError& e) {
+        MessageService::error(e.message());
+        return false;
+    }
+    return true;
 }
 
 void TfrmAbertura::abrirLocalizarDB() {

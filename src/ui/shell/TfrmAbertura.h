@@ -39,6 +39,8 @@ protected:
 private:
     void criarBotoes();
     void formShow();
+    // Offers to create the database named by PathBD when it is missing; true when created.
+    bool OfferNewDatabase(const QString& pathBD);
     void formClose();
     void abrirLocalizarDB();
     bool conectado();
