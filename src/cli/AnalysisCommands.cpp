@@ -20,6 +20,7 @@
 
 namespace {
 
+const QString kCentral30 = QStringLiteral("Central 30º");
 const QString kCentral24 = QStringLiteral("Central 24º");
 constexpr int kNoValue = -100;
 constexpr int kOldestAge = 150;
@@ -59,6 +60,16 @@ Request parseRequest(const CommandArgs& args) {
     r.program = args.Value("--program");
     if (ProgramNameFromIndex(ProgramIndexFromName(r.program)) != r.program)
         throw UsageError(QStringLiteral("--program desconhecido: %1").arg(r.program));
+    // A point list of another grid would meet the norms of the wrong positions.
+    const int expected = r.program == kCentral24   ? kCentral24Points
+                         : r.program == kCentral30 ? kCentral30Points
+                                                   : 0;
+    if (expected != 0 && r.lines.size() != expected)
+        throw UsageError(
+            QStringLiteral("A lista de pontos tem %1 linhas; o programa %2 tem %3 pontos")
+                .arg(r.lines.size())
+                .arg(r.program)
+                .arg(expected));
     r.eye = args.Value("--eye");
     if (!ListaVocabulario(Vocabulario::Olho).contains(r.eye))
         throw UsageError(QStringLiteral("--eye deve ser \"Olho Direito\" ou \"Olho Esquerdo\""));

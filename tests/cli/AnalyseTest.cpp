@@ -182,6 +182,11 @@ TEST_F(AnalyseTest, RefusesWhatItCannotAnalyse) {
          2,
          "--program"},
         {good, base + QStringList{"--selector", "2"}, 2, "--selector"},
+        {good,
+         {"--age", "60", "--program", "Central 24º", "--eye", "Olho Direito", "--strategy",
+          "Limiar Completo", "--fluctuation", "Desligado"},
+         2,
+         "o programa Central 24º tem 54"},
         {{"3%3%30", "3%3"}, base, 1, "is not a valid integer value"},
     };
     for (const Case& c : cases) {
