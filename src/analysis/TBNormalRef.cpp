@@ -13,7 +13,7 @@ const QString kEyeRight = QStringLiteral("Olho Direito");
 const QString kEyeLeft = QStringLiteral("Olho Esquerdo");
 const QString kBlindSpotValue = QStringLiteral("%-100");
 
-// Delphi-style conversion error for a point line that cannot be split into its fields.
+// A line that cannot be split into its fields fails as a field that is not a number does.
 [[noreturn]] void badLine(const QString& line) {
     throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(line));
 }
@@ -43,6 +43,7 @@ std::vector<int> TBNormalRef::ParseThresholds(const QStringList& pointLines) {
         if (second < 0)
             badLine(line);
         const int third = line.indexOf(QLatin1Char('%'), second + 1);
+        // The coordinates must be numbers too: the blind-spot test reads them.
         StrToInt(line.left(first));
         StrToInt(line.mid(first + 1, second - first - 1));
         m_coordinates << line.left(second);
