@@ -2,14 +2,18 @@
 
 #include <cstdio>
 
-MessageService::Answer CliMessageService::show(const QString& text, const QString& caption,
-                                               Buttons buttons, Icon) {
+void CliMessageService::Print(const QString& text, const QString& caption) {
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     std::fprintf(stderr, "vz800-cli: %s: %s\n", qPrintable(caption), qPrintable(line));
     std::fflush(stderr);
+}
+
+MessageService::Answer CliMessageService::show(const QString& text, const QString& caption,
+                                               Buttons buttons, Icon) {
+    Print(text, caption);
     if (buttons != Buttons::RetryCancel)
         m_retries = 0;
     switch (buttons) {

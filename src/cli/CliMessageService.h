@@ -7,6 +7,8 @@
 class CliMessageService : public MessageService {
 public:
     Answer show(const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
+    // The one line on standard error: "vz800-cli: caption: text".
+    static void Print(const QString& text, const QString& caption);
 
 private:
     int m_retries = 0;

@@ -1,13 +1,17 @@
 #include "RecordCommands.h"
 
+#include "AppHome.h"
 #include "CliDatabase.h"
 #include "CommandTable.h"
 #include "DatabaseCreator.h"
+#include "DemoHistory.h"
 #include "TBExame.h"
+#include "TBIniSettings.h"
 #include "TBMedico.h"
 #include "TBPaciente.h"
 #include "TextLines.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,8 +20,17 @@ namespace {
 
 int initDb(const CommandArgs& args, QTextStream& out) {
     const QString path = CliDatabase::Location(args.Positional(1).first());
+    // A new database starts a working home: the settings, programs and norms it lacks.
+    if (QDir(AppHome::path()) != QDir(AppHome::shippedDataFolder()))
+        AppHome::populate(AppHome::path(), AppHome::shippedDataFolder());
     DatabaseCreator::CreateDatabase(path, args.Value("--norms", {}));
     out << path << Qt::endl;
+    if (args.Flag("--demo")) {
+        CliDatabase db(path);
+        TBIniSettings settings;
+        settings.LoadSettings();
+        DemoHistory::Fill(db.dm(), settings, out);
+    }
     return 0;
 }
 
@@ -118,10 +131,11 @@ int examShow(const CommandArgs& args, QTextStream& out) {
 
 void AddRecordCommands(CommandTable& table) {
     table.Add({"init-db",
-               "CAMINHO [--norms ARQUIVO]",
-               "cria um banco de dados novo (tabelas, procedimentos e normas por idade)",
+               "CAMINHO [--norms ARQUIVO] [--demo]",
+               "cria um banco de dados novo (tabelas, procedimentos e normas por idade); --demo "
+               "acrescenta médicos, pacientes e exames de demonstração",
                {"--norms"},
-               {},
+               {"--demo"},
                initDb});
     table.Add({"patient add",
                "--db CAMINHO --nome TEXTO --nascimento dd/mm/aaaa --cpf TEXTO --ficha N",

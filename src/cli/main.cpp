@@ -4,6 +4,7 @@
 #include "CommandTable.h"
 #include "MapCommands.h"
 #include "RecordCommands.h"
+#include "RunCommands.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     AddRecordCommands(table);
     AddMapCommands(table);
     AddAnalysisCommands(table);
+    AddRunCommands(table);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

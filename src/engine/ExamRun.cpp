@@ -650,6 +650,7 @@ void ExamRun::PatientInterrupt(int digit) {
         break;
     case 2:
         m_state.emExecucao = false;
+        m_cancelledByPatient = true;
         m_screen.ShowNotice(QStringLiteral("Exame cancelado pelo paciente!"), 88);
         m_screen.PauseDuration();
         setStartCaption(m_startCaption, false);

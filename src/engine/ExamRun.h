@@ -78,6 +78,7 @@ public:
     void SetIdleCallback(std::function<void()> callback) { m_onIdle = std::move(callback); }
 
     const QString& StartCaption() const { return m_startCaption; }
+    bool CancelledByPatient() const { return m_cancelledByPatient; }
     bool FovealPhase() const { return m_state.exame.faseFoveal == 1; }
     // The counter texts as the window shows them ("a/b"), and the foveal threshold ("-").
     QString CounterText(ReliabilityCounter counter) const;
@@ -137,4 +138,5 @@ private:
     int m_progressMax = 0;
     QStringList m_resultado;
     bool m_fnTrialCounted = false;
+    bool m_cancelledByPatient = false;
 };

@@ -7,6 +7,18 @@ void HeadlessExamScreen::SetCommunicationStatus(const QString& text) {
         m_retries = 0;
 }
 
+void HeadlessExamScreen::ShowPresentationCount(int projecoes) {
+    m_presentations = projecoes;
+    if (m_presented)
+        m_presented(projecoes);
+}
+
+void HeadlessExamScreen::EnableStartAndExit() {
+    m_setUpComplete = true;
+    if (m_setUp)
+        m_setUp();
+}
+
 void HeadlessExamScreen::AppendMemo2(const QString&) {
     if (m_replies)
         m_replies();
@@ -23,7 +35,7 @@ MessageService::Answer HeadlessExamScreen::Ask(const QString& text, const QStrin
         break;
     case MessageService::Buttons::YesNo:
     case MessageService::Buttons::YesNoCancel:
-        answer = MessageService::Answer::Yes;
+        answer = MessageService::Answer::No;
         break;
     case MessageService::Buttons::RetryCancel:
         answer = ++m_retries > kMaxRetries ? MessageService::Answer::Cancel

@@ -2,8 +2,8 @@
 
 // The exam screen of a run without a window (the command line, the demo history, the
 // benchmarks): it keeps the state texts a batch needs, times the run, and answers every
-// question as an unattended run must: OK to go on, Yes, and Retry on a reference error until
-// three Retry in a row have not helped, then Cancel.
+// question as an unattended run must: OK to go on, No to anything else, and Retry on a
+// reference error until three Retry in a row have not helped, then Cancel.
 
 #include "ElapsedCounter.h"
 #include "ExamScreen.h"
@@ -20,6 +20,12 @@ public:
     void SetQuestionObserver(QuestionObserver observer) { m_observer = std::move(observer); }
     // Told of every reply the instrument sends (the host's sign of life from the line).
     void SetReplyObserver(std::function<void()> observer) { m_replies = std::move(observer); }
+    // Told when the instrument has taken the set-up (the start button becomes available).
+    void SetSetUpObserver(std::function<void()> observer) { m_setUp = std::move(observer); }
+    // Told of every stimulus presented, with the count so far.
+    void SetPresentationObserver(std::function<void(int)> observer) {
+        m_presented = std::move(observer);
+    }
 
     const QString& ExamStatus() const { return m_examStatus; }
     const QString& CommunicationStatus() const { return m_communicationStatus; }
@@ -31,8 +37,8 @@ public:
     void SetExamStatus(const QString& text) override { m_examStatus = text; }
     void SetCommunicationStatus(const QString& text) override;
     void HideNotice() override { m_noticeShown = false; }
-    void ShowPresentationCount(int projecoes) override { m_presentations = projecoes; }
-    void EnableStartAndExit() override { m_setUpComplete = true; }
+    void ShowPresentationCount(int projecoes) override;
+    void EnableStartAndExit() override;
     void AppendMemInfo(const QString&) override {}
     void AppendMemo1(const QString&) override {}
     void AppendMemo2(const QString&) override;
@@ -74,4 +80,6 @@ private:
     ElapsedCounter m_duration;
     QuestionObserver m_observer;
     std::function<void()> m_replies;
+    std::function<void()> m_setUp;
+    std::function<void(int)> m_presented;
 };

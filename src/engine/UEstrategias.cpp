@@ -49,7 +49,12 @@ bool stepScreening(TMatExame& p, bool visto) {
 
 // The common staircase: up 4 on seen, down 3 on not seen, ending at the last seen level.
 bool stepStaircase(TMatExame& p, bool visto) {
-    if (p.status == kSubindo) {
+    // A point not seen yet since its staircase started has no last seen level: it goes on
+    // getting brighter until it is seen. Ending it at once would record 0 dB (an absolute
+    // defect) for a point that merely started above its threshold. Within one step of 0 dB
+    // (or seen at 0 dB itself, which leaves the same remembered level) 0 is the answer.
+    const bool neverSeen = p.nivelAnterior == 0 && p.nivel > 4;
+    if (p.status == kSubindo && !(neverSeen && !visto)) {
         if (!visto) {
             p.nivel = level(p.nivelAnterior);
             return finish(p);

@@ -68,8 +68,16 @@ TEST(Strategies, CommonStaircase) {
         {"Limiar Completo",
          24,
          {{S, 28, "+", false}, {S, 32, "-", false}, {N, 29, "+", false}, {N, 28, "=", true}}},
-        // Never seen: finished at the remembered level, 0.
-        {"Limiar Completo", 24, {{N, 21, "+", false}, {N, 0, "=", true}}},
+        // Not seen yet: brighter until seen, then finished at the last seen level; never seen
+        // down to 0 dB: finished at 0.
+        {"Limiar Completo",
+         24,
+         {{N, 21, "+", false},
+          {N, 18, "+", false},
+          {S, 22, "-", false},
+          {N, 19, "+", false},
+          {N, 18, "=", true}}},
+        {"Limiar Completo", 5, {{N, 2, "+", false}, {N, 0, "=", true}}},
         {"Limiar Completo", 3, {{N, 0, "=", true}}},
         {"Limiar Completo",
          47,

@@ -1,0 +1,15 @@
+#include "RunIndexCalculator.h"
+
+#include "Indices.h"
+#include "NormSetSelector.h"
+#include "TBNormalRef.h"
+#include "UFuncoes.h"
+
+RunIndices RunIndexCalculator::Calculate(const TEstadoExame& state) {
+    const TExame& e = state.exame;
+    TBNormalRef normalRef(m_factory());
+    const GlobalIndices g = CalcIndices(
+        normalRef, e.idade, e.flutuacao, NormSetSelector::value(), state.pontos, e.estrategia,
+        ProgramNameFromIndex(e.programa), EyeNameFromFlag(e.olho), T1Field::FromRun);
+    return {g.md, g.psd, g.sf, g.cpsd};
+}

@@ -1,0 +1,151 @@
+#include "NewExam.h"
+
+#include "Clock.h"
+#include "Convert.h"
+#include "TBDate.h"
+#include "TBExame.h"
+#include "TBIniSettings.h"
+#include "TBMedico.h"
+#include "TDMVovaveruze.h"
+#include "TDataObject.h"
+#include "UConstantes.h"
+#include "UFuncoes.h"
+#include "VzError.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kLimiarCompleto = QStringLiteral("Limiar Completo");
+
+// The chosen text, or the list entry the settings name by its position.
+QString choice(const QString& chosen, Vocabulario lista, const QString& defaultIndex,
+               const QString& what) {
+    const QStringList items = ListaVocabulario(lista);
+    if (!chosen.isEmpty()) {
+        if (!items.contains(chosen))
+            throw VzError(QStringLiteral("%1 \"%2\" não existe; as opções são: %3")
+                              .arg(what, chosen, items.join(QStringLiteral(", "))));
+        return chosen;
+    }
+    const int i = StrToInt(defaultIndex);
+    if (i < 0 || i >= items.size())
+        throw VzError(
+            QStringLiteral("DEFAULTS: a posição %1 não existe na lista de %2").arg(i).arg(what));
+    return items[i];
+}
+
+} // namespace
+
+NewExam NewExam::For(TDMVovaveruze& dm, int idPaciente, const QString& responsavel) {
+    NewExam e;
+    TDataSet& pacientes = dm.IBQueryPaciente;
+    pacientes.SetSQL(QStringLiteral("SELECT * FROM Paciente WHERE ID = :ID"));
+    pacientes.SetParam(QStringLiteral("ID"), idPaciente);
+    pacientes.Open();
+    if (pacientes.IsEmpty())
+        throw VzError(QStringLiteral("Paciente %1 não encontrado").arg(idPaciente));
+    e.idPaciente = idPaciente;
+    e.numFicha = pacientes.AsInteger(QStringLiteral("NUMFICHA"));
+    e.nomePaciente = pacientes.AsString(QStringLiteral("NOME"));
+    e.nascimento = pacientes.AsDate(QStringLiteral("DATANASCIMENTO"));
+
+    TBMedico medico(dm);
+    if (medico.GetIDByNome(responsavel) == 0)
+        throw VzError(QStringLiteral("Médico \"%1\" não cadastrado").arg(responsavel));
+    e.responsavel = responsavel;
+    return e;
+}
+
+namespace {
+
+bool isFastStrategy(const QString& estrategia) {
+    return estrategia == QStringLiteral("Limiar Rápido") ||
+           estrategia == QLatin1String("LimiarRapido2");
+}
+
+} // namespace
+
+void NewExam::FetchEarlierExam(TDMVovaveruze& dm, const TBIniSettings& s) {
+    const QString nomeEstrategia =
+        choice(estrategia, Vocabulario::Estrategia, s.GetStrategy(), QStringLiteral("Estratégia"));
+    if (!isFastStrategy(nomeEstrategia))
+        return;
+    const QString nomePrograma =
+        choice(programa, Vocabulario::Programa, s.GetProgram(), QStringLiteral("Programa"));
+    const QString nomeOlho = choice(olho, Vocabulario::Olho, s.GetEye(), QStringLiteral("Olho"));
+    TBExame exames(dm);
+    anteriores.reset();
+    if (exames.ExistsExameAnterior(idPaciente, nomePrograma, nomeOlho, kLimiarCompleto))
+        anteriores = exames.GetFileXYZAnterior(idPaciente, nomePrograma, nomeOlho, kLimiarCompleto);
+}
+
+void NewExam::Prepare(const TBIniSettings& s, TEstadoExame& state, TDataObject& dados) const {
+    if (responsavel.isEmpty())
+        throw VzError(QStringLiteral("Favor selecionar o nome do responsável pelo exame."));
+    const QString nomeOlho = choice(olho, Vocabulario::Olho, s.GetEye(), QStringLiteral("Olho"));
+    const QString nomePrograma =
+        choice(programa, Vocabulario::Programa, s.GetProgram(), QStringLiteral("Programa"));
+    const QString nomeEstrategia =
+        choice(estrategia, Vocabulario::Estrategia, s.GetStrategy(), QStringLiteral("Estratégia"));
+    const QString monitoramentoTexto = choice(monitoramento, Vocabulario::Monitoramento,
+                                              s.GetMonitoring(), QStringLiteral("Monitoramento"));
+    const int indicePrograma = ProgramIndexFromName(nomePrograma);
+    // Choosing "Mácula" turns the target to "Inferior Maior"; no other target suits it.
+    QString alvo = alvoFixacao;
+    if (alvo.isEmpty() && indicePrograma == kMacula)
+        alvo = QStringLiteral("Inferior Maior");
+    alvo = choice(alvo, Vocabulario::AlvoFixacao, s.GetFixationTarget(),
+                  QStringLiteral("Alvo de fixação"));
+    if (indicePrograma == kMacula && alvo != QLatin1String("Inferior Maior"))
+        throw VzError(QStringLiteral(
+            "O programa selecionado não é compatível com o alvo de fixação selecionado!"));
+    const QString foveal = choice(limiarFoveal, Vocabulario::LimiarFoveal, s.GetFovealThreshold(),
+                                  QStringLiteral("Limiar foveal"));
+    const QString flutuacaoTexto =
+        choice(flutuacao, Vocabulario::Flutuacao, s.GetFluctuation(), QStringLiteral("Flutuação"));
+    const QString tamanho = choice(tamEstimulo, Vocabulario::TamEstimulo, s.GetStimulusSize(),
+                                   QStringLiteral("Tamanho do estímulo"));
+    const QString cor = choice(corEstimulo, Vocabulario::CorEstimulo, s.GetStimulusColor(),
+                               QStringLiteral("Cor do estímulo"));
+    const int indiceOlho = nomeOlho == QLatin1String("Olho Direito") ? 0 : 1;
+
+    if (isFastStrategy(nomeEstrategia) && !anteriores)
+        throw VzError(QStringLiteral(
+            "Número de exames insuficiente para a utilização da estratégia selecionada!"));
+
+    TBDate hoje;
+    const int idade = TBDate::IdadeEm(nascimento, Clock::current().today());
+    TExame& e = state.exame;
+    e = TExame{};
+    e.responsavel = responsavel;
+    e.olho = std::uint8_t(indiceOlho);
+    e.programa = std::uint8_t(indicePrograma);
+    e.estrategia = nomeEstrategia;
+    e.monitoramento = monitoramentoTexto.left(12);
+    e.alvoFixacao = alvo;
+    e.idade = std::uint8_t(std::clamp(idade, 0, 255));
+    if (isFastStrategy(nomeEstrategia))
+        e.pontosAnteriores = anteriores;
+    e.faseFoveal = foveal == QLatin1String("Ligado") ? 1 : 0;
+    e.limiarFoveal = 100;
+    e.tamEstimulo = tamanho.left(3);
+    e.corEstimulo = cor.left(10);
+    e.flutuacao = flutuacaoTexto == QLatin1String("Ligado") ? 1 : 0;
+    state.flutuacaoLigada = e.flutuacao == 1;
+
+    // No trial lens, pupil or acuity was measured: the dialog's summary with empty values.
+    dados = TDataObject{};
+    dados.SetIdentificacao(responsavel, nomePaciente, QString::number(idade), hoje.DataHoje(),
+                           hoje.HoraAgora(), TBDate::FormatDate(nascimento),
+                           QStringLiteral("Esf:    Cil:    Eixo: "), nomeOlho, QString());
+    dados.SetEstimulo(cor, tamanho);
+    dados.SetPrograma(nomePrograma);
+    dados.SetEstrategia(nomeEstrategia);
+    dados.SetFlutuacao(flutuacaoTexto);
+    dados.SetBrilhoVideo(std::int16_t(StrToInt(s.GetBrightness())));
+    dados.SetHardware(s.GetFirstStage(), s.GetSecondStage(), s.GetBowlIntensity(),
+                      s.GetStimulusPresentationTime(), s.GetEnginesSpeed());
+    dados.SetMonitoramento(monitoramentoTexto);
+    dados.SetTipoFixacao(alvo);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandTable;
+
+// exam run.
+void AddRunCommands(CommandTable& table);

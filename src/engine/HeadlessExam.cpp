@@ -1,0 +1,145 @@
+#include "HeadlessExam.h"
+
+#include "MessageService.h"
+#include "SerialPort.h"
+#include "TDataObject.h"
+#include "VzError.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+// Once the run has stopped, how long the end commands may take before the line is closed
+// anyway: the exam itself is complete by then.
+constexpr std::chrono::milliseconds kEndGrace{5000};
+constexpr int kWatchIntervalMs = 100;
+} // namespace
+
+HeadlessExam::HeadlessExam(TEstadoExame& state, const TBIniSettings& settings, SerialPort& port,
+                           TDataObject& dados, IndexCalculator* indices, std::uint64_t seed,
+                           DeviceLink::Pacing pacing)
+    : m_state(state), m_port(port), m_dados(dados),
+      m_link(std::make_unique<DeviceLink>(state, settings, port, m_screen, pacing)),
+      m_run(std::make_unique<ExamRun>(state, settings, *m_link, m_screen, dados, indices, seed)) {
+    m_run->SetIdleCallback([this] {
+        m_idle = true;
+        if (m_loop)
+            m_loop->quit();
+    });
+    m_screen.SetReplyObserver([this] { m_lastReply = std::chrono::steady_clock::now(); });
+    m_screen.SetQuestionObserver(
+        [this](const QString& text, const QString& caption, MessageService::Answer answer) {
+            m_lastMessage = text;
+            if (m_messages)
+                m_messages(text, caption, answer);
+        });
+    m_screen.SetSetUpObserver([this] { start(); });
+    m_screen.SetPresentationObserver([this](int projecoes) { presented(projecoes); });
+}
+
+HeadlessExam::~HeadlessExam() = default;
+
+bool HeadlessExam::finished() const {
+    return !m_error.isEmpty() || m_idle || m_screen.WindowClosed();
+}
+
+void HeadlessExam::fail(const QString& message) {
+    if (m_error.isEmpty())
+        m_error = message;
+    if (m_loop)
+        m_loop->quit();
+}
+
+// The operator presses "Iniciar Exame" as soon as the instrument has taken its set-up.
+void HeadlessExam::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    try {
+        m_run->StartButton();
+    } catch (const VzError& e) {
+        fail(e.message());
+    }
+}
+
+void HeadlessExam::presented(int projecoes) {
+    if (m_cancelAfter > 0 && projecoes >= m_cancelAfter && !m_cancelled && m_state.emExecucao) {
+        m_cancelled = true;
+        m_run->CancelRun();
+    }
+}
+
+void HeadlessExam::watch() {
+    if (finished()) {
+        m_loop->quit();
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (m_started && !m_state.emExecucao) {
+        if (m_stoppedAt == std::chrono::steady_clock::time_point{})
+            m_stoppedAt = now;
+        // Only the instrument's last acknowledgements are missing.
+        if (now - m_stoppedAt > kEndGrace)
+            m_loop->quit();
+        return;
+    }
+    if (m_screen.NoticeShown())
+        m_lastReply = now; // the patient holds the pause button: waiting is right
+    if (now - m_lastReply > m_silenceTimeout)
+        fail(QStringLiteral("O perímetro não respondeu por %1 s.")
+                 .arg(double(m_silenceTimeout.count()) / 1000.0));
+}
+
+HeadlessExam::Outcome HeadlessExam::Run(const QString& portName) {
+    m_lastReply = std::chrono::steady_clock::now();
+    if (!m_link->OpenPort(portName)) {
+        m_error = QStringLiteral("Não foi possível abrir a porta %1: %2")
+                      .arg(portName, m_port.errorString());
+        return Outcome::Failed;
+    }
+
+    QEventLoop loop;
+    m_loop = &loop;
+    QTimer watcher;
+    watcher.setInterval(kWatchIntervalMs);
+    watcher.callOnTimeout([this] { watch(); });
+    watcher.start();
+    try {
+        m_link->QueueSetUp(m_dados);
+        m_run->PrepareRun();
+        m_link->SendNextQueued();
+    } catch (const VzError& e) {
+        fail(e.message());
+    }
+    if (!finished())
+        loop.exec();
+    watcher.stop();
+    m_loop = nullptr;
+
+    try {
+        m_link->Close();
+    } catch (const VzError& e) {
+        // A working file of the run; the exam itself is not affected.
+        MessageService::error(e.message(), QStringLiteral("Erro"));
+    }
+    return outcome();
+}
+
+QString HeadlessExam::Error() const {
+    if (!m_error.isEmpty())
+        return m_error;
+    // The run stopped on a question (a reference error given up, a failed start).
+    return m_lastMessage.isEmpty() ? QStringLiteral("O exame não terminou.") : m_lastMessage;
+}
+
+HeadlessExam::Outcome HeadlessExam::outcome() const {
+    if (m_state.concluido)
+        return Outcome::Completed;
+    if (!m_error.isEmpty())
+        return Outcome::Failed;
+    if (m_cancelled)
+        return Outcome::Cancelled;
+    if (m_run->CancelledByPatient())
+        return Outcome::CancelledByPatient;
+    return Outcome::Failed;
+}

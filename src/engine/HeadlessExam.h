@@ -1,0 +1,83 @@
+#pragma once
+
+// One whole exam without a window: the set-up handshake, the start, the run to its end and the
+// end commands, on any serial port (the perimeter's line, the simulator's pseudo-terminal, the
+// in-process instrument). The command line, the demo history and the benchmarks run exams this
+// way; the answers to the run's questions are the HeadlessExamScreen's.
+
+#include "DeviceLink.h"
+#include "ExamRun.h"
+#include "HeadlessExamScreen.h"
+
+#include <QString>
+
+class QEventLoop;
+#include <chrono>
+#include <memory>
+
+class SerialPort;
+class TBIniSettings;
+class TDataObject;
+
+class HeadlessExam {
+public:
+    enum class Outcome {
+        Completed,          // the main test ended; the exam can be saved
+        Cancelled,          // the operator's cancel (CancelAfter)
+        CancelledByPatient, // the patient's "Inter2"
+        Failed              // the line or the instrument failed; Error() says why
+    };
+
+    HeadlessExam(TEstadoExame& state, const TBIniSettings& settings, SerialPort& port,
+                 TDataObject& dados, IndexCalculator* indices, std::uint64_t seed,
+                 DeviceLink::Pacing pacing = {});
+    ~HeadlessExam();
+    HeadlessExam(const HeadlessExam&) = delete;
+    HeadlessExam& operator=(const HeadlessExam&) = delete;
+
+    // The operator cancels once this many stimuli have been presented (0: never).
+    void SetCancelAfter(int presentations) { m_cancelAfter = presentations; }
+    // How long the instrument may stay silent while a stimulus is under way before the exam is
+    // given up (a patient's pause does not count).
+    void SetSilenceTimeout(std::chrono::milliseconds timeout) { m_silenceTimeout = timeout; }
+
+    // Opens the port, runs the exam and closes the port. The header, the fluctuation switch and
+    // the TDataObject are filled beforehand, as the new-exam dialog fills them.
+    Outcome Run(const QString& portName);
+    // Why a run failed.
+    QString Error() const;
+    // Told of every message and question of the run, with the answer given.
+    void SetMessageObserver(HeadlessExamScreen::QuestionObserver observer) {
+        m_messages = std::move(observer);
+    }
+
+    ExamRun& Controller() { return *m_run; }
+    HeadlessExamScreen& Screen() { return m_screen; }
+
+private:
+    bool finished() const;
+    void fail(const QString& message);
+    void start();
+    void presented(int projecoes);
+    void watch();
+    Outcome outcome() const;
+
+    TEstadoExame& m_state;
+    SerialPort& m_port;
+    TDataObject& m_dados;
+    HeadlessExamScreen m_screen;
+    std::unique_ptr<DeviceLink> m_link;
+    std::unique_ptr<ExamRun> m_run;
+    int m_cancelAfter = 0;
+    std::chrono::milliseconds m_silenceTimeout{30000};
+
+    bool m_started = false;
+    bool m_cancelled = false;
+    bool m_idle = false;
+    QString m_error;
+    QString m_lastMessage;
+    HeadlessExamScreen::QuestionObserver m_messages;
+    std::chrono::steady_clock::time_point m_lastReply;
+    std::chrono::steady_clock::time_point m_stoppedAt;
+    QEventLoop* m_loop = nullptr;
+};
