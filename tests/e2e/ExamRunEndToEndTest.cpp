@@ -1,0 +1,340 @@
+// Whole exams as a clinic would run them headless: the simulator serves a pseudo-terminal,
+// vz800-cli runs the exam over it with the production serial port and saves it into an
+// embedded database, and the saved row is read back.
+
+#include "QtPrinters.h"
+#include "TBExame.h"
+#include "TBMedico.h"
+#include "TBPaciente.h"
+#include "TempDatabase.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+namespace {
+
+const QString kCli = QStringLiteral(VZ800_BIN_DIR "/vz800-cli");
+const QString kSim = QStringLiteral(VZ800_BIN_DIR "/vz800-sim");
+const QString kDoctor = QStringLiteral("Dra. Clara Nunes");
+// Exams run side by side: each spends most of its time waiting for the line.
+constexpr int kLanes = 8;
+
+enum class Expect { Saved, CancelledByOperator, CancelledByPatient };
+
+struct Case {
+    const char* name;
+    QStringList sim;  // the simulated patient and the line's faults
+    QStringList exam; // exam run's choices
+    int points;
+    Expect expect = Expect::Saved;
+    // A full-threshold exam of the same eye that has to come first (the fast strategies).
+    QStringList earlier = {};
+    std::function<void(const QJsonObject&)> check = {};
+};
+
+struct Outcome {
+    int status = -1;
+    QByteArray out;
+    QStringList err;
+};
+
+// One case in its own home and database, its processes run on a thread of their own.
+class Lane {
+public:
+    explicit Lane(const Case& c) : m_case(c), m_link(m_db.Home().file("work/tty")) {
+        TDMVovaveruze& dm = m_db.DataModule();
+        TBMedico medico(dm);
+        EXPECT_TRUE(medico.ValidateMedico(kDoctor, "5271104-2"));
+        medico.SaveNewMedico();
+        TBPaciente paciente(dm);
+        EXPECT_TRUE(
+            paciente.ValidatePaciente("7", "1", "Paciente de Teste", "12345678901", "05/05/1960"));
+        m_paciente = paciente.SaveNewPaciente();
+        // The command line works on the file alone.
+        dm.DisconnectDatabase();
+    }
+
+    void Run() {
+        if (!m_case.earlier.isEmpty())
+            m_earlier = exam(m_case.earlier, 11);
+        m_main = exam(m_case.exam, 12);
+    }
+
+    const Case& Spec() const { return m_case; }
+    const Outcome& Earlier() const { return m_earlier; }
+    const Outcome& Main() const { return m_main; }
+    TempDatabase& Db() { return m_db; }
+    int Paciente() const { return m_paciente; }
+
+private:
+    Outcome exam(const QStringList& choices, int seed) {
+        const QString home = m_db.Home().path();
+        QProcess sim;
+        sim.start(kSim, QStringList{"--home", home, "--link", m_link, "--speed", "fast", "--seed",
+                                    QString::number(seed), "--exit-after-exam"} +
+                            m_case.sim);
+        Outcome o;
+        if (!sim.waitForReadyRead(20000)) {
+            o.err << "the simulator did not start: " +
+                         QString::fromUtf8(sim.readAllStandardError());
+            return o;
+        }
+        QProcess cli;
+        cli.setWorkingDirectory(home);
+        cli.start(kCli, QStringList{"--home", home, "exam", "run", "--db", m_db.Path(), "--port",
+                                    m_link, "--patient", QString::number(m_paciente), "--doctor",
+                                    kDoctor, "--seed", QString::number(seed), "--json"} +
+                            choices);
+        if (cli.waitForFinished(300000)) {
+            o.status = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -2;
+            o.out = cli.readAllStandardOutput();
+            o.err = QString::fromUtf8(cli.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        } else {
+            cli.kill();
+            cli.waitForFinished();
+            o.err << "vz800-cli did not finish";
+        }
+        sim.terminate();
+        if (!sim.waitForFinished(5000)) {
+            sim.kill();
+            sim.waitForFinished();
+        }
+        return o;
+    }
+
+    Case m_case;
+    TempDatabase m_db;
+    QString m_link;
+    int m_paciente = 0;
+    Outcome m_earlier, m_main;
+};
+
+void runAll(std::vector<std::unique_ptr<Lane>>& lanes) {
+    // The lanes with two exams first, so that they do not finish last.
+    std::stable_partition(lanes.begin(), lanes.end(),
+                          [](const auto& lane) { return !lane->Spec().earlier.isEmpty(); });
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int k = 0; k < kLanes; ++k)
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < lanes.size(); i = next++)
+                lanes[i]->Run();
+        });
+    for (std::thread& t : workers)
+        t.join();
+}
+
+QStringList lines(const QJsonValue& v) {
+    QStringList out;
+    for (const QJsonValue& line : v.toArray())
+        out << line.toString();
+    return out;
+}
+
+int retestedLines(const QStringList& points) {
+    return int(std::count_if(points.begin(), points.end(),
+                             [](const QString& l) { return l.count('%') >= 3; }));
+}
+
+// The saved exam reads back as the command line reported it.
+void checkSaved(Lane& lane, const QJsonObject& o) {
+    const Case& c = lane.Spec();
+    const QStringList points = lines(o["points"]);
+    ASSERT_EQ(points.size(), c.points);
+    lane.Db().Reconnect();
+    TBExame exame(lane.Db().DataModule());
+    ASSERT_TRUE(exame.SelectExame(o["exam_id"].toInt()));
+    EXPECT_EQ(exame.GetFileXYZ(), points);
+    EXPECT_EQ(exame.GetIDPaciente(), lane.Paciente());
+    EXPECT_EQ(exame.GetPF(), o["pf"].toString());
+    EXPECT_EQ(exame.GetFP(), o["fp"].toString());
+    EXPECT_EQ(exame.GetFN(), o["fn"].toString());
+    EXPECT_EQ(exame.GetLimiarFoveal(), o["foveal"].toString());
+    EXPECT_EQ(exame.GetTotalPontos(), o["presentations"].toInt());
+    EXPECT_EQ(exame.GetNomeMedico(), kDoctor);
+    const int i = int(c.exam.indexOf("--strategy"));
+    EXPECT_EQ(exame.GetEstrategia(), c.exam[i + 1]);
+    EXPECT_GT(o["presentations"].toInt(), c.points);
+}
+
+void checkNothingSaved(Lane& lane, const Outcome& main, const char* why) {
+    EXPECT_NE(main.status, 0);
+    ASSERT_FALSE(main.err.isEmpty());
+    EXPECT_TRUE(main.err.last().contains(why)) << qPrintable(main.err.last());
+    lane.Db().Reconnect();
+    TBExame exame(lane.Db().DataModule());
+    exame.SelectExamesPaciente(lane.Paciente());
+    EXPECT_FALSE(exame.HasCurrentExame());
+}
+
+QStringList choices(const char* programa, const char* estrategia, const char* olho,
+                    QStringList more = {}) {
+    return QStringList{"--program",  QString::fromUtf8(programa),
+                       "--strategy", QString::fromUtf8(estrategia),
+                       "--eye",      QString::fromUtf8(olho)} +
+           more;
+}
+
+const QStringList kNormalOD = {"--patient", "normal", "--age", "60", "--eye", "OD"};
+const QStringList kNormalOS = {"--patient", "normal", "--age", "60", "--eye", "OS"};
+const QStringList kPlain = {"--foveal",  "Desligado",    "--fluctuation",
+                            "Desligado", "--monitoring", "Desligado"};
+const QStringList kFoveal = {"--foveal",  "Ligado",       "--fluctuation",
+                             "Desligado", "--monitoring", "Desligado"};
+
+void fovealMeasured(const QJsonObject& o) {
+    bool number = false;
+    o["foveal"].toString().toInt(&number);
+    EXPECT_TRUE(number) << qPrintable(o["foveal"].toString());
+}
+
+} // namespace
+
+TEST(ExamRunEndToEnd, WholeExamsOverThePseudoTerminal) {
+    const std::vector<Case> cases = {
+        // Every program with its foveal phase.
+        {"Central 30",
+         kNormalOD,
+         choices("Central 30º", "Limiar Completo", "Olho Direito", kFoveal),
+         76,
+         Expect::Saved,
+         {},
+         fovealMeasured},
+        {"Central 24 OD",
+         kNormalOD,
+         choices("Central 24º", "Limiar Completo", "Olho Direito", kFoveal),
+         54,
+         Expect::Saved,
+         {},
+         fovealMeasured},
+        {"Central 24 OS",
+         kNormalOS,
+         choices("Central 24º", "Limiar Completo", "Olho Esquerdo", kFoveal),
+         54,
+         Expect::Saved,
+         {},
+         fovealMeasured},
+        {"Central 10",
+         kNormalOD,
+         choices("Central 10º", "Limiar Completo", "Olho Direito", kFoveal),
+         68,
+         Expect::Saved,
+         {},
+         fovealMeasured},
+        {"Macula",
+         kNormalOD,
+         choices("Mácula", "Limiar Completo", "Olho Direito", kFoveal),
+         16,
+         Expect::Saved,
+         {},
+         fovealMeasured},
+        {"Periferico",
+         kNormalOD,
+         choices("Periferico 30-60º", "Limiar Completo", "Olho Direito", kFoveal),
+         68,
+         Expect::Saved,
+         {},
+         fovealMeasured},
+        // Every strategy on Central 30; the fast ones after a full threshold of the same eye.
+        {"BuscaB", kNormalOD, choices("Central 30º", "BuscaB", "Olho Direito", kPlain), 76},
+        {"step3", kNormalOD, choices("Central 30º", "step3", "Olho Direito", kPlain), 76},
+        {"Screening",
+         kNormalOD,
+         choices("Central 30º", "Screening", "Olho Direito", kPlain),
+         76,
+         Expect::Saved,
+         {},
+         [](const QJsonObject& o) {
+             for (const QString& l : lines(o["points"]))
+                 EXPECT_TRUE(l.endsWith("%0") || l.endsWith("%1")) << qPrintable(l);
+             EXPECT_EQ(o["md"].toDouble(), -1.0);
+         }},
+        {"Limiar Rapido", kNormalOD,
+         choices("Central 30º", "Limiar Rápido", "Olho Direito", kPlain), 76, Expect::Saved,
+         choices("Central 30º", "Limiar Completo", "Olho Direito", kPlain)},
+        {"LimiarRapido2", kNormalOD,
+         choices("Central 30º", "LimiarRapido2", "Olho Direito", kPlain), 76, Expect::Saved,
+         choices("Central 30º", "Limiar Completo", "Olho Direito", kPlain)},
+        // Re-determined points and the short-term fluctuation.
+        {"fluctuation",
+         {"--patient", "glaucoma", "--age", "70", "--eye", "OD"},
+         choices("Central 30º", "Limiar Completo", "Olho Direito",
+                 {"--foveal", "Desligado", "--fluctuation", "Ligado"}),
+         76,
+         Expect::Saved,
+         {},
+         [](const QJsonObject& o) {
+             EXPECT_EQ(retestedLines(lines(o["points"])), 10);
+             EXPECT_GE(o["sf"].toDouble(), 0.0);
+             EXPECT_GE(o["cpsd"].toDouble(), 0.0);
+             EXPECT_LT(o["md"].toDouble(), -1.0); // the arcuate defect shows
+         }},
+        // Blind-spot checks with a patient whose gaze wanders.
+        {"fixation losses",
+         kNormalOD + QStringList{"--fixation-loss", "0.4"},
+         choices("Central 24º", "Limiar Completo", "Olho Direito",
+                 {"--foveal", "Desligado", "--monitoring", "Mancha Cega"}),
+         54,
+         Expect::Saved,
+         {},
+         [](const QJsonObject& o) {
+             const QStringList pf = o["pf"].toString().split('/');
+             ASSERT_EQ(pf.size(), 2);
+             EXPECT_GT(pf[0].toInt(), 0);
+             EXPECT_GT(pf[1].toInt(), 5);
+         }},
+        // The patient's pause button, then cancel; the operator's cancel.
+        {"patient pause", kNormalOD + QStringList{"--inter", "40:1,40:0"},
+         choices("Central 24º", "Limiar Completo", "Olho Direito", kPlain), 54},
+        {"patient cancel", kNormalOD + QStringList{"--inter", "40:2"},
+         choices("Central 24º", "Limiar Completo", "Olho Direito", kPlain), 54,
+         Expect::CancelledByPatient},
+        {"operator cancel", kNormalOD,
+         choices("Central 24º", "Limiar Completo", "Olho Direito",
+                 kPlain + QStringList{"--cancel-after", "30"}),
+         54, Expect::CancelledByOperator},
+        // A line that splits and garbles replies, and an instrument that reports errors.
+        {"faults",
+         kNormalOD + QStringList{"--fault", "split:0.05,garble:0.01,drop:0.003", "--fault",
+                                 "oerr2:0.005,oerr3:0.005,oerr4:0.005,fcerr:0.003"},
+         choices("Central 24º", "Limiar Completo", "Olho Direito", kPlain), 54},
+    };
+
+    std::vector<std::unique_ptr<Lane>> lanes;
+    for (const Case& c : cases)
+        lanes.push_back(std::make_unique<Lane>(c));
+    runAll(lanes);
+
+    for (auto& lane : lanes) {
+        const Case& c = lane->Spec();
+        SCOPED_TRACE(c.name);
+        const Outcome& main = lane->Main();
+        if (!c.earlier.isEmpty()) {
+            EXPECT_EQ(lane->Earlier().status, 0) << qPrintable(lane->Earlier().err.join('\n'));
+        }
+        switch (c.expect) {
+        case Expect::Saved: {
+            ASSERT_EQ(main.status, 0) << qPrintable(main.err.join('\n'));
+            const QJsonObject o = QJsonDocument::fromJson(main.out).object();
+            checkSaved(*lane, o);
+            if (c.check)
+                c.check(o);
+            break;
+        }
+        case Expect::CancelledByOperator:
+            checkNothingSaved(*lane, main, "cancelado pelo operador");
+            break;
+        case Expect::CancelledByPatient:
+            checkNothingSaved(*lane, main, "cancelado pelo paciente");
+            break;
+        }
+    }
+}
