@@ -80,7 +80,7 @@ const std::vector<Patient>& patients() {
          "glaucoma progressivo no olho direito",
          "Dr. Ricardo Tavares",
          {{30, "Central 30º", "Limiar Completo", "Olho Direito", "Ligado", "Ligado", "Mancha Cega",
-           0.3},
+           0.2},
           {30, "Central 24º", "Limiar Completo", "Olho Esquerdo", "Desligado", "Desligado",
            "Desligado", 0.0},
           {18, "Central 30º", "Limiar Completo", "Olho Direito", "Desligado", "Ligado",
@@ -222,7 +222,9 @@ void DemoHistory::Fill(TDMVovaveruze& dm, const TBIniSettings& settings, QTextSt
     addDoctors(dm);
     for (const Patient& p : patients()) {
         const int id = addPatient(dm, p);
+        const QDate nascimento = *TBDate::ParseDate(QString::fromUtf8(p.nascimento));
         out << "paciente\t" << id << '\t' << QString::fromUtf8(p.nome) << '\t'
+            << TBDate::IdadeEm(nascimento, Clock::current().today()) << '\t'
             << QString::fromUtf8(p.condicao) << '\n';
         int order = 0;
         for (const Visit& v : p.visits) {

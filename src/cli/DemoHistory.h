@@ -10,7 +10,7 @@ class TDMVovaveruze;
 // exam run by the engine against the simulated patient in-process and saved as any exam.
 namespace DemoHistory {
 
-// Writes one line per patient ("paciente", ID, name, condition) and per exam ("exame", ID,
+// Writes one line per patient ("paciente", ID, name, age, condition) and per exam ("exame", ID,
 // patient, program, strategy, eye), tab-separated. Raises VzError when an exam cannot be made.
 void Fill(TDMVovaveruze& dm, const TBIniSettings& settings, QTextStream& out);
 

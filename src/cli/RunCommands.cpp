@@ -100,8 +100,11 @@ int examRun(const CommandArgs& args, QTextStream& out) {
     if (options.cancelAfter < 0)
         throw UsageError(QStringLiteral("--cancel-after: o número de estímulos não pode ser "
                                         "negativo"));
-    options.messages = [](const QString& text, const QString& caption, MessageService::Answer) {
-        CliMessageService::Print(text, caption);
+    // The run's notices are reported once it is over: a failure is the command's one line.
+    QList<std::pair<QString, QString>> notices; // caption, text
+    options.messages = [&notices](const QString& text, const QString& caption,
+                                  MessageService::Answer) {
+        notices.append({caption, text});
     };
 
     SystemSerialPort port;
@@ -111,6 +114,8 @@ int examRun(const CommandArgs& args, QTextStream& out) {
     switch (session->outcome) {
     case HeadlessExam::Outcome::Completed:
         session->Save(db.dm(), exam);
+        for (const auto& [caption, text] : notices)
+            CliMessageService::Print(text, caption);
         break;
     case HeadlessExam::Outcome::Cancelled:
         throw VzError(QStringLiteral("Exame cancelado pelo operador; nada foi salvo."));

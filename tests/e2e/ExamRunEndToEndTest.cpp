@@ -2,6 +2,7 @@
 // vz800-cli runs the exam over it with the production serial port and saves it into an
 // embedded database, and the saved row is read back.
 
+#include "CliProcess.h"
 #include "QtPrinters.h"
 #include "TBExame.h"
 #include "TBMedico.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const QString kCli = QStringLiteral(VZ800_BIN_DIR "/vz800-cli");
 const QString kSim = QStringLiteral(VZ800_BIN_DIR "/vz800-sim");
 const QString kDoctor = QStringLiteral("Dra. Clara Nunes");
 // Exams run side by side: each spends most of its time waiting for the line.
@@ -40,11 +40,7 @@ struct Case {
     std::function<void(const QJsonObject&)> check = {};
 };
 
-struct Outcome {
-    int status = -1;
-    QByteArray out;
-    QStringList err;
-};
+using Outcome = CliResult;
 
 // One case in its own home and database, its processes run on a thread of their own.
 class Lane {
@@ -83,25 +79,14 @@ private:
                             m_case.sim);
         Outcome o;
         if (!sim.waitForReadyRead(20000)) {
-            o.err << "the simulator did not start: " +
-                         QString::fromUtf8(sim.readAllStandardError());
+            o.errLines << "the simulator did not start: " +
+                              QString::fromUtf8(sim.readAllStandardError());
             return o;
         }
-        QProcess cli;
-        cli.setWorkingDirectory(home);
-        cli.start(kCli, QStringList{"--home", home, "exam", "run", "--db", m_db.Path(), "--port",
-                                    m_link, "--patient", QString::number(m_paciente), "--doctor",
-                                    kDoctor, "--seed", QString::number(seed), "--json"} +
-                            choices);
-        if (cli.waitForFinished(300000)) {
-            o.status = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -2;
-            o.out = cli.readAllStandardOutput();
-            o.err = QString::fromUtf8(cli.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-        } else {
-            cli.kill();
-            cli.waitForFinished();
-            o.err << "vz800-cli did not finish";
-        }
+        o = Cli(home, QStringList{"exam", "run", "--db", m_db.Path(), "--port", m_link, "--patient",
+                                  QString::number(m_paciente), "--doctor", kDoctor, "--seed",
+                                  QString::number(seed), "--json"} +
+                          choices);
         sim.terminate();
         if (!sim.waitForFinished(5000)) {
             sim.kill();
@@ -167,8 +152,8 @@ void checkSaved(Lane& lane, const QJsonObject& o) {
 
 void checkNothingSaved(Lane& lane, const Outcome& main, const char* why) {
     EXPECT_NE(main.status, 0);
-    ASSERT_FALSE(main.err.isEmpty());
-    EXPECT_TRUE(main.err.last().contains(why)) << qPrintable(main.err.last());
+    ASSERT_FALSE(main.errLines.isEmpty());
+    EXPECT_TRUE(main.errLines.last().contains(why)) << qPrintable(main.errLines.last());
     lane.Db().Reconnect();
     TBExame exame(lane.Db().DataModule());
     exame.SelectExamesPaciente(lane.Paciente());
@@ -318,12 +303,12 @@ TEST(ExamRunEndToEnd, WholeExamsOverThePseudoTerminal) {
         SCOPED_TRACE(c.name);
         const Outcome& main = lane->Main();
         if (!c.earlier.isEmpty()) {
-            EXPECT_EQ(lane->Earlier().status, 0) << qPrintable(lane->Earlier().err.join('\n'));
+            EXPECT_EQ(lane->Earlier().status, 0) << qPrintable(lane->Earlier().errLines.join('\n'));
         }
         switch (c.expect) {
         case Expect::Saved: {
-            ASSERT_EQ(main.status, 0) << qPrintable(main.err.join('\n'));
-            const QJsonObject o = QJsonDocument::fromJson(main.out).object();
+            ASSERT_EQ(main.status, 0) << qPrintable(main.errLines.join('\n'));
+            const QJsonObject o = QJsonDocument::fromJson(main.out.toUtf8()).object();
             checkSaved(*lane, o);
             if (c.check)
                 c.check(o);

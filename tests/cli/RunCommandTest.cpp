@@ -1,0 +1,149 @@
+// vz800-cli's exam commands: the refusals of exam run, and the demonstration history that
+// init-db --demo runs through the engine.
+
+#include "CliProcess.h"
+#include "QtPrinters.h"
+#include "TBExame.h"
+#include "TBMedico.h"
+#include "TBPaciente.h"
+#include "TempDatabase.h"
+#include "TextLines.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+QStringList examRun(const QString& db, int patient, const QString& doctor, QStringList more) {
+    return QStringList{"exam",     "run", "--db", db, "--patient", QString::number(patient),
+                       "--doctor", doctor} +
+           more;
+}
+
+} // namespace
+
+TEST(ExamRunCommand, RefusesWhatTheNewExamWindowRefuses) {
+    TempDatabase db;
+    TDMVovaveruze& dm = db.DataModule();
+    TBMedico medico(dm);
+    ASSERT_TRUE(medico.ValidateMedico("Dra. Ana", ""));
+    medico.SaveNewMedico();
+    TBPaciente paciente(dm);
+    ASSERT_TRUE(paciente.ValidatePaciente("1", "1", "Rui Costa", "", "01/02/1960"));
+    const int id = paciente.SaveNewPaciente();
+    dm.DisconnectDatabase();
+
+    const QStringList c30 = {"--program", "Central 30º", "--eye", "Olho Direito"};
+    const struct {
+        const char* why;
+        QStringList args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"unknown program",
+         examRun(
+             db.Path(), id, "Dra. Ana",
+             {"--program", "Central 99", "--strategy", "Limiar Completo", "--eye", "Olho Direito"}),
+         1, "Programa \"Central 99\" não existe"},
+        {"unknown patient",
+         examRun(db.Path(), id + 1, "Dra. Ana", c30 + QStringList{"--strategy", "step3"}), 1,
+         "não encontrado"},
+        {"unknown doctor",
+         examRun(db.Path(), id, "Dr. Ninguém", c30 + QStringList{"--strategy", "step3"}), 1,
+         "não cadastrado"},
+        {"no earlier full threshold",
+         examRun(db.Path(), id, "Dra. Ana", c30 + QStringList{"--strategy", "Limiar Rápido"}), 1,
+         "Número de exames insuficiente para a utilização da estratégia selecionada!"},
+        {"Mácula without its target",
+         examRun(db.Path(), id, "Dra. Ana",
+                 {"--program", "Mácula", "--strategy", "Limiar Completo", "--eye", "Olho Direito",
+                  "--target", "Central"}),
+         1, "O programa selecionado não é compatível com o alvo de fixação selecionado!"},
+        {"no such port",
+         examRun(db.Path(), id, "Dra. Ana",
+                 c30 + QStringList{"--strategy", "step3", "--port", "/nao/existe/tty"}),
+         1, "Não foi possível abrir a porta"},
+        {"a seed that is no number",
+         examRun(db.Path(), id, "Dra. Ana",
+                 c30 + QStringList{"--strategy", "step3", "--seed", "x"}),
+         2, "--seed"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Cli(db.Home().path(), c.args);
+        EXPECT_EQ(r.status, c.status) << c.why;
+        ASSERT_EQ(r.errLines.size(), 1) << c.why << ": " << qPrintable(r.errLines.join('\n'));
+        EXPECT_TRUE(r.errLines[0].contains(QString::fromUtf8(c.message)))
+            << c.why << ": " << qPrintable(r.errLines[0]);
+        EXPECT_TRUE(r.out.isEmpty()) << c.why;
+    }
+    db.Reconnect();
+    TBExame exames(db.DataModule());
+    exames.SelectExamesPaciente(id);
+    EXPECT_FALSE(exames.HasCurrentExame());
+}
+
+TEST(InitDbDemo, AHistoryOfRealExams) {
+    TempHome home(TempHome::Contents::Empty);
+    const CliResult r = Cli(home.path(), {"init-db", "demo.fdb", "--demo"});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.errLines.join('\n'));
+    const QStringList out = r.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList patients = out.filter(QRegularExpression("^paciente\t"));
+    EXPECT_EQ(patients.size(), 4);
+    // paciente, ID, name, age, condition
+    const auto patientWith = [&patients](const char* condition) {
+        const QStringList found = patients.filter(QString::fromUtf8(condition));
+        return found.isEmpty() ? -1 : found[0].split('\t')[1].toInt();
+    };
+    EXPECT_TRUE(QFile::exists(home.file("VZ800.ini"))); // the home was made a working one
+
+    TDMVovaveruze dm;
+    ASSERT_EQ(dm.ConnectDatabase(home.file("demo.fdb")), 0);
+    TBExame exames(dm);
+    exames.RefreshExames();
+    const std::map<QString, int> pointsOf = {{"Central 30º", 76},
+                                             {"Central 24º", 54},
+                                             {"Central 10º", 68},
+                                             {"Mácula", 16},
+                                             {"Periferico 30-60º", 68}};
+    int count = 0;
+    struct Visit {
+        QDate data;
+        int md, psd;
+    };
+    std::map<int, std::vector<Visit>> fullThreshold; // patient -> visits
+    for (TDataSet& q = dm.IBQueryExame; !q.Eof(); q.Next(), ++count) {
+        const QString programa = q.AsString("PROGRAMA");
+        const QStringList lines = TextLines::Split(q.AsString("FILEXYZ"));
+        EXPECT_EQ(lines.size(), pointsOf.at(programa)) << q.AsInteger("ID");
+        EXPECT_GT(q.AsInteger("TOTALPONTOS"), lines.size());
+        if (programa == QStringLiteral("Central 30º") &&
+            q.AsString("ESTRATEGIA") == QLatin1String("Limiar Completo") &&
+            q.AsString("OLHO") == QLatin1String("Olho Direito"))
+            fullThreshold[q.AsInteger("IDPACIENTE")].push_back(
+                {q.AsDate("DATA"), q.AsInteger("MD"), q.AsInteger("PSD")});
+    }
+    EXPECT_EQ(count, out.filter(QRegularExpression("^exame\t")).size());
+    EXPECT_GE(count, 12);
+
+    // The glaucoma deepens from visit to visit: the field's pattern deviation grows while its
+    // mean deviation does not recover.
+    const std::vector<Visit>& glaucoma = fullThreshold[patientWith("glaucoma")];
+    ASSERT_EQ(glaucoma.size(), 3u);
+    for (std::size_t i = 1; i < glaucoma.size(); ++i) {
+        EXPECT_LT(glaucoma[i - 1].data, glaucoma[i].data);
+        EXPECT_GT(glaucoma[i].psd, glaucoma[i - 1].psd);
+        EXPECT_LE(glaucoma[i].md, glaucoma[i - 1].md);
+    }
+    EXPECT_LT(glaucoma.back().md, glaucoma.front().md);
+    // The hemianopia leaves the left half of the field dark.
+    exames.SelectExamesPaciente(patientWith("hemianopsia"));
+    const QStringList hemianopia = exames.GetFileXYZ();
+    double left = 0, right = 0;
+    for (const QString& line : hemianopia) {
+        const QStringList f = line.split('%');
+        (f[0].toInt() < 0 ? left : right) += f[2].toInt();
+    }
+    EXPECT_LT(left * 4, right);
+}
