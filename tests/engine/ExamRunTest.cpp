@@ -440,3 +440,49 @@ TEST(ExamRun, AStartThatCannotLoadSendsNothing) {
         EXPECT_EQ(t.instrument.executed, before) << c.why;
     }
 }
+
+TEST(ExamRun, OrderPlacesTheCentreBeforeThePeriphery) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        RunTest t;
+        t.setUp(seed);
+        t.run->StartButton();
+        EXPECT_TRUE(QFile::exists(t.home.file("work/ArrayGExame.txt")));
+        const std::vector<std::int32_t>& ordem = t.state.ordem;
+        ASSERT_EQ(ordem.size(), 76u);
+        EXPECT_EQ(std::set<int>(ordem.begin(), ordem.end()).size(), 76u) << "a permutation";
+        EXPECT_EQ(std::set<int>(ordem.begin(), ordem.begin() + 4), (std::set<int>{21, 24, 51, 54}));
+        // The periphery is drawn only once the centre is placed; the middle zone mixes in.
+        int lastCentre = 0, firstPeriphery = 76, middleAmongCentre = 0;
+        for (int k = 4; k < 76; ++k) {
+            const int zona = t.state.pontos[std::size_t(ordem[std::size_t(k)])].zona;
+            if (zona == 1)
+                lastCentre = k;
+            if (zona == 3)
+                firstPeriphery = std::min(firstPeriphery, k);
+        }
+        for (int k = 4; k < lastCentre; ++k)
+            middleAmongCentre += t.state.pontos[std::size_t(ordem[std::size_t(k)])].zona == 2;
+        EXPECT_LT(lastCentre, firstPeriphery) << seed;
+        EXPECT_GT(middleAmongCentre, 0) << seed;
+    }
+}
+
+TEST(ExamRun, RelocatingTheBlindSpotPresentsAnUncountedCheck) {
+    RunTest t;
+    t.state.exame.monitoramento = "Mancha Cega";
+    t.setUp();
+    t.instrument.answer = [&t](const Shown& s) {
+        if (s.number == 30)
+            t.run->RelocateBlindSpot();
+        return t.patient(s);
+    };
+    t.runExam();
+    const Shown& next = t.instrument.shown[30];
+    EXPECT_EQ(next.kind, Kind::BlindSpot);
+    int counted = 0;
+    for (const Shown& s : t.instrument.shown)
+        counted += s.kind == Kind::BlindSpot;
+    // Not seen where it was: found again, and the relocation itself is no check.
+    EXPECT_EQ(t.state.ensaiosMC, counted - 1);
+    EXPECT_TRUE(t.state.mcLocalizada);
+}
