@@ -232,8 +232,11 @@ void DeviceLink::SendPresentation(const Presentation& p) {
     }
     case PresentationKind::FalseNegative: {
         const TMatExame& m = point(p.pontoFN);
-        const int nivel = m.nivel - 9;
-        f = {m.motorH, m.motorV, m.foco, nivel < 0 ? 0 : LedValueOf(nivel), true, p.pontoAtual};
+        // Nine decibels brighter than the point's threshold, and never brighter than 0 dB. An
+        // LED value of 0 would be no light at all: a dark check at a deep defect would be
+        // counted as the patient's false negative.
+        const int nivel = std::max(m.nivel - 9, 0);
+        f = {m.motorH, m.motorV, m.foco, LedValueOf(nivel), true, p.pontoAtual};
         break;
     }
     }

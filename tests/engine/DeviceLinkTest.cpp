@@ -37,6 +37,11 @@ void fourPoints(TEstadoExame& state) {
     pool.motorV = 22;
     pool.foco = 33;
     pool.nivel = 20;
+    TMatExame& deep = state.pontos[2];
+    deep.motorH = 44;
+    deep.motorV = 55;
+    deep.foco = 66;
+    deep.nivel = 5;
     state.manchaCega = {301.5, -12.4, 88.6};
 }
 
@@ -50,12 +55,18 @@ TEST_F(DeviceLinkReplies, EachReplyGetsItsReaction) {
         const char* reply;
         const char* sent;
     } cases[] = {
-        {false, "X+0123", "Valido"}, {true, "X+0123", "Valido"}, // the echo repeated is confirmed
-                                                                 // again
-        {true, "Valido", ""},        {false, "OERR2!", "X+0123"}, {true, "OERR2!", "Valido"},
-        {false, "OERR3!", "X+0123"}, {true, "OERR3!", "X+0123"},  {false, "OERR4!", "X+0123"},
-        {true, "OERR4!", "X+0123"},  {false, "Y+0001", "X+0123"}, // an echo of something never sent
-        {true, "Inter1", "Resume"},                               // outside a run: only answered
+        {false, "X+0123", "Valido"},
+        {true, "X+0123", "Valido"}, // the echo repeated is confirmed
+                                    // again
+        {true, "Valido", ""},
+        {false, "OERR2!", "X+0123"},
+        {true, "OERR2!", "Valido"},
+        {false, "OERR3!", "X+0123"},
+        {true, "OERR3!", "X+0123"},
+        {false, "OERR4!", "X+0123"},
+        {true, "OERR4!", "X+0123"},
+        {false, "Y+0001", "X+0123"}, // an echo of something never sent
+        {true, "Inter1", "Resume"},  // outside a run: only answered
     };
     for (const auto& c : cases) {
         link->SendCommand("X", 123);
@@ -150,6 +161,10 @@ TEST_F(DeviceLinkReplies, PresentationsOfEveryKind) {
         {{PresentationKind::FalseNegative, 1, 3},
          {"X+0011", "Y+0022", "F+0033", "P+0000", "B+0100", "E+0079"},
          79},
+        // A pool point of threshold 5: the brightest stimulus, never a dark one.
+        {{PresentationKind::FalseNegative, 1, 2},
+         {"X+0044", "Y+0055", "F+0066", "P+0000", "B+0100", "E+1000"},
+         1000},
     };
     int count = 0;
     for (const auto& c : cases) {

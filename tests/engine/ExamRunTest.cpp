@@ -182,7 +182,7 @@ TEST(ExamRun, FalseNegativeChecksFromTheSevenSlotPool) {
     t.instrument.answer = [&](const Shown& s) {
         if (s.kind == Kind::FalseNegative) {
             const int nivel = t.state.pontos[std::size_t(s.ponto)].nivel;
-            expected.emplace_back(s.led, nivel - 9 < 0 ? 0 : t.led(nivel - 9));
+            expected.emplace_back(s.led, t.led(std::max(nivel - 9, 0)));
             EXPECT_EQ(t.state.pontos[std::size_t(s.ponto)].status, "=");
             EXPECT_EQ(t.state.pontos[std::size_t(s.ponto)].naFilaFN, 1);
             return s.number % 2 ? 1 : 2;
@@ -208,7 +208,7 @@ TEST(ExamRun, FalseNegativeChecksFromTheSevenSlotPool) {
     bool zero = false, dimmer = false;
     for (const auto& [got, want] : expected) {
         EXPECT_EQ(got, want);
-        (want == 0 ? zero : dimmer) = true;
+        (want == t.led(0) ? zero : dimmer) = true;
     }
     EXPECT_TRUE(zero);
     EXPECT_TRUE(dimmer);
