@@ -314,6 +314,19 @@ void DeviceLink::processReceived() {
 void DeviceLink::onPartialTimeout() {
     if (m_handling || m_stopped || !m_assembler.hasPartial())
         return;
+    // The rest of the reply may already be in the driver, its notification queued behind this
+    // timer (the program was held up): take it in before giving up on the reply.
+    const qsizetype before = m_assembler.waiting();
+    {
+        // The port may announce what it takes in; that announcement only gathers characters.
+        FlagScope handling(m_handling);
+        m_port.takeInPending();
+        readPort();
+    }
+    if (m_assembler.waiting() != before) {
+        processReceived();
+        return;
+    }
     {
         FlagScope handling(m_handling);
         handleReply(m_assembler.takePartial());

@@ -61,8 +61,11 @@ public:
         std::chrono::milliseconds afterReply{1};
         std::chrono::milliseconds aroundMovement{2};
         // How long an incomplete reply may wait for its remaining characters before it is
-        // taken as garbled (a frame takes about 3 ms at 19200 baud).
-        std::chrono::milliseconds partialReply{100};
+        // taken as garbled. A frame takes about 3 ms at 19200 baud, but a status given up on
+        // too early cannot be recovered (the instrument has executed the command and waits
+        // for the next one), so the wait is generous: it only delays the resend of an echo
+        // that lost a character.
+        std::chrono::milliseconds partialReply{500};
     };
 
     // Creates the command log in the work folder (raises FileError when it cannot).

@@ -26,6 +26,7 @@ public:
     std::optional<Piece> next();
     // Characters waiting for the rest of a reply.
     bool hasPartial() const { return !m_buffer.isEmpty(); }
+    qsizetype waiting() const { return m_buffer.size(); }
     // Gives up waiting: the incomplete reply as it stands.
     QString takePartial();
     void clear() { m_buffer.clear(); }

@@ -13,6 +13,7 @@ bool MemoryPort::open() {
 void MemoryPort::close() {
     m_open = false;
     m_received.clear();
+    m_unannounced.clear();
 }
 
 bool MemoryPort::write(const QByteArray& chars) {
@@ -28,6 +29,12 @@ QByteArray MemoryPort::read(qint64 maxChars) {
     const QByteArray out = m_received.left(maxChars);
     m_received.remove(0, out.size());
     return out;
+}
+
+void MemoryPort::takeInPending() {
+    if (m_open)
+        m_received += m_unannounced;
+    m_unannounced.clear();
 }
 
 QByteArray MemoryPort::takeWritten() {

@@ -18,9 +18,13 @@ public:
     QString errorString() const override { return m_error; }
     bool isOpen() const override { return m_open; }
     void close() override;
-    void purge() override { m_received.clear(); }
+    void purge() override {
+        m_received.clear();
+        m_unannounced.clear();
+    }
     bool write(const QByteArray& chars) override;
     QByteArray read(qint64 maxChars) override;
+    void takeInPending() override;
 
     // The peer's side.
     // Sees every write as it happens.
@@ -32,6 +36,9 @@ public:
     // Characters for the workstation; the notification follows on the event loop, once for all
     // characters pushed before it runs.
     void push(const QByteArray& chars);
+    // Characters the driver has received but not announced yet (a program held up while they
+    // arrived): only takeInPending() hands them on.
+    void pushUnannounced(const QByteArray& chars) { m_unannounced += chars; }
     // Makes the next open() fail with this message (an empty text lets it succeed again).
     void failOpen(const QString& message) { m_failOpen = message; }
 
@@ -43,6 +50,7 @@ private:
     bool m_notifyPosted = false;
     QByteArray m_written;
     QByteArray m_received;
+    QByteArray m_unannounced;
     std::function<void(const QByteArray&)> m_observer;
     QObject m_context; // owns the posted notifications
 };

@@ -24,6 +24,9 @@ public:
     virtual bool write(const QByteArray& chars) = 0;
     // Up to maxChars of what has been received, without waiting.
     virtual QByteArray read(qint64 maxChars) = 0;
+    // Takes in, without waiting, what the line has received but not yet announced, so that a
+    // following read sees it. A port that announces everything as it arrives has nothing to do.
+    virtual void takeInPending() {}
 
     // Called on the user-interface thread whenever characters have arrived.
     void setReceivedCallback(std::function<void()> callback) { m_received = std::move(callback); }

@@ -46,6 +46,11 @@ void SystemSerialPort::purge() {
         m_port.clear(QSerialPort::Input);
 }
 
+void SystemSerialPort::takeInPending() {
+    if (m_port.isOpen())
+        m_port.waitForReadyRead(0);
+}
+
 bool SystemSerialPort::write(const QByteArray& chars) {
     if (!m_port.isOpen() || m_port.write(chars) != chars.size())
         return false;

@@ -22,6 +22,7 @@ public:
     void purge() override;
     bool write(const QByteArray& chars) override;
     QByteArray read(qint64 maxChars) override { return m_port.read(maxChars); }
+    void takeInPending() override;
 
 private:
     QString m_name;

@@ -350,6 +350,21 @@ TEST_F(GarbledReplies, AGarbledReplyIsRecoveredOnceAndAlignmentReturns) {
     }
 }
 
+// The timer for an incomplete reply can come due while the rest of the reply already waits in
+// the driver: a status given up on there could never be recovered.
+TEST_F(GarbledReplies, TheRestOfAReplyWaitingInTheDriverIsTakenBeforeGivingUp) {
+    link->SendCommand("X", 123);
+    deliver("X+0123");
+    link->QueueCommand("Y+0001");
+    sent();
+    deliver("0000");
+    port.pushUnannounced("03");
+    letPartialReplyExpire();
+    EXPECT_EQ(sent(), "Y+0001");
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(' ').toStdString();
+    EXPECT_EQ(screen.memo2.last(), "000003");
+}
+
 TEST_F(DeviceLinkReplies, SetUpFramesGoOutInTheirOrder) {
     TDataObject dados;
     dados.SetHardware("1000", "1000", "90", "300", "7");

@@ -21,7 +21,7 @@ const QString kSimulator = QStringLiteral(VZ800_BIN_DIR "/vz800-sim");
 // settings name.
 class Station {
 public:
-    explicit Station(const QStringList& simArguments) {
+    explicit Station(const QStringList& simArguments, DeviceLink::Pacing pacing = {}) {
         TBIniSettings settings;
         settings.LoadSettingsFrom(home.path());
         m_portName = settings.GetSerialPort();
@@ -29,7 +29,7 @@ public:
                                             "--speed", "fast", "--log", home.file("sim.log")} +
                                     simArguments);
         m_sim.waitForReadyRead(10000);
-        driver = std::make_unique<LinkDriver>(home.path(), port);
+        driver = std::make_unique<LinkDriver>(home.path(), port, pacing);
         grid = ReadGridCoordinates(ReadProgramFile(home.file("Programas/C30.txt")));
     }
     ~Station() {
@@ -149,15 +149,23 @@ TEST(SimOverThePty, EveryFaultIsRecoveredAndChangesNoAnswer) {
         ASSERT_TRUE(station.SetUp());
         clean = station.PresentAll(stimuli);
     }
+    // The wait for the rest of a reply is set per case: split replies must never be given up on
+    // however loaded the machine is, and dropped characters should not slow the test down.
+    using std::chrono::milliseconds;
     const struct {
         const char* fault;
         bool recovers; // the link resends; a split frame is only reassembled
+        milliseconds partialReply;
     } cases[] = {
-        {"split:0.5", false}, {"garble:0.2", true}, {"drop:0.2", true},  {"oerr2:0.2", true},
-        {"oerr3:0.2", true},  {"oerr4:0.2", true},  {"fcerr:0.1", true},
+        {"split:0.5", false, milliseconds(5000)}, {"garble:0.2", true, milliseconds(100)},
+        {"drop:0.2", true, milliseconds(100)},    {"oerr2:0.2", true, milliseconds(100)},
+        {"oerr3:0.2", true, milliseconds(100)},   {"oerr4:0.2", true, milliseconds(100)},
+        {"fcerr:0.1", true, milliseconds(100)},
     };
     for (const auto& c : cases) {
-        Station station(patient + QStringList{"--fault", c.fault});
+        DeviceLink::Pacing pacing;
+        pacing.partialReply = c.partialReply;
+        Station station(patient + QStringList{"--fault", c.fault}, pacing);
         ASSERT_TRUE(station.SetUp()) << c.fault;
         EXPECT_EQ(station.PresentAll(stimuli), clean) << c.fault;
         EXPECT_EQ(!station.run().errors.isEmpty(), c.recovers)
