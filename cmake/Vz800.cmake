@@ -1,13 +1,20 @@
 # Helpers shared by every layer.
 
-# vz800_layer(name SOURCES ... PUBLIC_LIBS ... [PCH header...])
-# One static library per layer; its folder is the include root of its headers. The Qt headers
-# every layer uses are precompiled unless the layer names its own.
+# vz800_layer(name SOURCES ... PUBLIC_LIBS ... [PRIVATE_LIBS ...] [PCH header...])
+# One static library per layer. Its headers are included as "<layer>/Header.h": each layer
+# exposes an include root of its own that holds only a link named after it to its folder, so a
+# target sees a layer's headers only when it links that layer, and a wrong include fails to
+# compile. The Qt headers every layer uses are precompiled unless the layer names its own.
 function(vz800_layer name)
-    cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PCH" ${ARGN})
+    cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;PCH" ${ARGN})
     add_library(vz800_${name} STATIC ${L_SOURCES})
-    target_include_directories(vz800_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(vz800_${name} PUBLIC ${L_PUBLIC_LIBS})
+    set(root ${CMAKE_BINARY_DIR}/include/${name})
+    file(MAKE_DIRECTORY ${root})
+    if(NOT EXISTS ${root}/${name})
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${name} SYMBOLIC)
+    endif()
+    target_include_directories(vz800_${name} PUBLIC ${root})
+    target_link_libraries(vz800_${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
     if(NOT L_PCH)
         set(L_PCH <QString> <QStringList> <QByteArray> <QList> <vector>)
     endif()

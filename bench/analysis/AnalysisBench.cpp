@@ -1,10 +1,10 @@
 // What one map or one index computation costs: the deviation lists, the four indices, and a
 // probability map, which reads the decade's limit file again for every point.
-#include "AppHome.h"
-#include "Indices.h"
-#include "TBMapStat.h"
-#include "TBNormalRef.h"
-#include "UFuncoes.h"
+#include "analysis/Indices.h"
+#include "analysis/TBMapStat.h"
+#include "analysis/TBNormalRef.h"
+#include "core/AppHome.h"
+#include "engine/UFuncoes.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>

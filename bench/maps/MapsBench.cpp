@@ -1,16 +1,16 @@
 // What painting the maps of one exam costs: each map alone, and the whole set the viewer and the
 // statistical report paint for a Central 30 exam (numeric, points, grey, colour, 3-D and the
 // four deviation images). The OpenGL maps need a display: run under Xvfb.
-#include "AppHome.h"
 #include "ClinicalFields.h"
-#include "ExamMapSet.h"
-#include "GLMapCapture.h"
-#include "GLOffscreen.h"
-#include "NormalRefFile.h"
-#include "NormalRefSource.h"
-#include "TBMapNumerico.h"
-#include "TBMapPontos.h"
-#include "TextLines.h"
+#include "analysis/NormalRefSource.h"
+#include "core/AppHome.h"
+#include "gl/ExamMapSet.h"
+#include "gl/GLMapCapture.h"
+#include "gl/GLOffscreen.h"
+#include "maps/TBMapNumerico.h"
+#include "maps/TBMapPontos.h"
+#include "records/NormalRefFile.h"
+#include "records/TextLines.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -1,13 +1,13 @@
 // The record operations a clinic with a large register waits for, on a generated database of
 // 100,000 patients and 500,000 exams (made on the first run, kept in the build folder).
 
-#include "AppHome.h"
-#include "DatabaseCreator.h"
 #include "ExameExemplo.h"
-#include "MessageService.h"
-#include "TBExame.h"
-#include "TBPaciente.h"
-#include "TDMVovaveruze.h"
+#include "core/AppHome.h"
+#include "core/MessageService.h"
+#include "records/DatabaseCreator.h"
+#include "records/TBExame.h"
+#include "records/TBPaciente.h"
+#include "records/TDMVovaveruze.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,15 +2,15 @@
 // patient's true field. Every exam runs in-process against the simulator's patient model: the
 // engine, the link and the instrument's protocol all work as at the instrument, without the
 // line's waiting.
-#include "AppHome.h"
-#include "Convert.h"
-#include "InProcessExam.h"
-#include "NewExam.h"
-#include "NormalRefFile.h"
-#include "RunIndexCalculator.h"
-#include "TBIniSettings.h"
-#include "TextLines.h"
-#include "UFuncoes.h"
+#include "analysis/RunIndexCalculator.h"
+#include "cli/InProcessExam.h"
+#include "cli/NewExam.h"
+#include "core/AppHome.h"
+#include "core/Convert.h"
+#include "engine/UFuncoes.h"
+#include "records/NormalRefFile.h"
+#include "records/TextLines.h"
+#include "settings/TBIniSettings.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 // each echoed, confirmed and answered), building an instrument from the application folder, and
 // finding a position no test program holds. At 19200 baud the line alone needs about 50 ms for
 // the eighteen frames of a presentation.
-#include "DeviceFrames.h"
-#include "FieldToMotors.h"
-#include "MotorLookup.h"
-#include "SimSession.h"
-#include "TBIniSettings.h"
-#include "UFuncoes.h"
+#include "engine/DeviceFrames.h"
+#include "engine/FieldToMotors.h"
+#include "engine/UFuncoes.h"
+#include "settings/TBIniSettings.h"
+#include "sim/MotorLookup.h"
+#include "sim/SimSession.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

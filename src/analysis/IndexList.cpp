@@ -1,4 +1,4 @@
-#include "IndexList.h"
+#include "analysis/IndexList.h"
 
 namespace {
 const QString kEyeRight = QStringLiteral("Olho Direito");

@@ -1,8 +1,8 @@
-#include "Indices.h"
+#include "analysis/Indices.h"
 
-#include "MessageService.h"
-#include "TBNormalRef.h"
-#include "VzError.h"
+#include "analysis/TBNormalRef.h"
+#include "core/MessageService.h"
+#include "core/VzError.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 // deviation), SF (short-term fluctuation) and CPSD (corrected pattern standard deviation).
 // -1 means "not computed".
 
-#include "IndexList.h"
-#include "UConstantes.h"
+#include "analysis/IndexList.h"
+#include "engine/UConstantes.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "NormSetSelector.h"
+#include "analysis/NormSetSelector.h"
 
 namespace {
 QString& selector() {

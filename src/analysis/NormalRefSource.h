@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IndexList.h"
+#include "analysis/IndexList.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "RunIndexCalculator.h"
+#include "analysis/RunIndexCalculator.h"
 
-#include "Indices.h"
-#include "NormSetSelector.h"
-#include "TBNormalRef.h"
-#include "UFuncoes.h"
+#include "analysis/Indices.h"
+#include "analysis/NormSetSelector.h"
+#include "analysis/TBNormalRef.h"
+#include "engine/UFuncoes.h"
 
 RunIndices RunIndexCalculator::Calculate(const TEstadoExame& state) {
     const TExame& e = state.exame;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExamRun.h"
-#include "NormalRefSource.h"
+#include "analysis/NormalRefSource.h"
+#include "engine/ExamRun.h"
 
 #include <functional>
 #include <memory>

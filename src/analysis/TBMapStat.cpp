@@ -1,8 +1,8 @@
-#include "TBMapStat.h"
+#include "analysis/TBMapStat.h"
 
-#include "AppHome.h"
-#include "Convert.h"
-#include "VzError.h"
+#include "core/AppHome.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
 
 #include <QFile>
 #include <QPainter>

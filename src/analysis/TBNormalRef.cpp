@@ -1,9 +1,9 @@
-#include "TBNormalRef.h"
+#include "analysis/TBNormalRef.h"
 
-#include "Convert.h"
-#include "NormSetSelector.h"
-#include "TDNormalRef.h"
-#include "VzError.h"
+#include "analysis/NormSetSelector.h"
+#include "analysis/TDNormalRef.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
 
 #include <algorithm>
 

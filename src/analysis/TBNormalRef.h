@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NormalRefSource.h"
+#include "analysis/NormalRefSource.h"
 
 #include <QString>
 #include <QStringList>

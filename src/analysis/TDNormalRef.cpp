@@ -1,11 +1,11 @@
-#include "TDNormalRef.h"
+#include "analysis/TDNormalRef.h"
 
-#include "Convert.h"
-#include "MessageService.h"
-#include "NormSetSelector.h"
-#include "TDMVovaveruze.h"
-#include "TextLines.h"
-#include "VzError.h"
+#include "analysis/NormSetSelector.h"
+#include "core/Convert.h"
+#include "core/MessageService.h"
+#include "core/VzError.h"
+#include "records/TDMVovaveruze.h"
+#include "records/TextLines.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "StartUp.h"
+#include "app/StartUp.h"
 
-#include "CurrentObjects.h"
-#include "TDMVovaveruze.h"
-#include "TfrmAbertura.h"
+#include "records/TDMVovaveruze.h"
+#include "ui/shell/CurrentObjects.h"
+#include "ui/shell/TfrmAbertura.h"
 
 #include <QApplication>
 

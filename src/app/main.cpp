@@ -1,8 +1,8 @@
-#include "AppHome.h"
-#include "MessageBoxService.h"
-#include "StartUp.h"
-#include "TApplication.h"
-#include "VzError.h"
+#include "app/StartUp.h"
+#include "core/AppHome.h"
+#include "core/VzError.h"
+#include "ui/common/MessageBoxService.h"
+#include "ui/common/TApplication.h"
 
 #include <QDir>
 

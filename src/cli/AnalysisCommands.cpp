@@ -1,16 +1,16 @@
-#include "AnalysisCommands.h"
+#include "cli/AnalysisCommands.h"
 
-#include "CliDatabase.h"
-#include "CommandTable.h"
-#include "Convert.h"
-#include "Cp1252.h"
-#include "Indices.h"
-#include "NormSetSelector.h"
-#include "PointListText.h"
-#include "TBMapStat.h"
-#include "TBNormalRef.h"
-#include "TextLines.h"
-#include "UFuncoes.h"
+#include "analysis/Indices.h"
+#include "analysis/NormSetSelector.h"
+#include "analysis/TBMapStat.h"
+#include "analysis/TBNormalRef.h"
+#include "cli/CliDatabase.h"
+#include "cli/CommandTable.h"
+#include "core/Convert.h"
+#include "core/Cp1252.h"
+#include "engine/UFuncoes.h"
+#include "exam/PointListText.h"
+#include "records/TextLines.h"
 
 #include <QFile>
 #include <QJsonArray>

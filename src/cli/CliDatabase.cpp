@@ -1,9 +1,9 @@
-#include "CliDatabase.h"
+#include "cli/CliDatabase.h"
 
-#include "DatabaseLocation.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "records/DatabaseLocation.h"
 
-#include "MessageService.h"
+#include "core/MessageService.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDMVovaveruze.h"
+#include "records/TDMVovaveruze.h"
 
 #include <QString>
 

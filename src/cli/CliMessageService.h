@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageService.h"
+#include "core/MessageService.h"
 
 // Message boxes of a batch run: each is one line on standard error; questions get the answers a
 // run without an operator must give (OK; Retry up to three times in a row, then Cancel; No).

@@ -1,6 +1,6 @@
-#include "CommandTable.h"
+#include "cli/CommandTable.h"
 
-#include "Convert.h"
+#include "core/Convert.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <QHash>
 #include <QSet>

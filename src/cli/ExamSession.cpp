@@ -1,8 +1,8 @@
-#include "ExamSession.h"
+#include "cli/ExamSession.h"
 
-#include "GravarExame.h"
-#include "NewExam.h"
-#include "VzError.h"
+#include "cli/NewExam.h"
+#include "core/VzError.h"
+#include "records/GravarExame.h"
 
 std::unique_ptr<ExamSession> ExamSession::Run(const TBIniSettings& settings, const NewExam& exam,
                                               SerialPort& port, const QString& portName,

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceLink.h"
-#include "HeadlessExam.h"
-#include "TDataObject.h"
-#include "UConstantes.h"
+#include "engine/DeviceLink.h"
+#include "engine/HeadlessExam.h"
+#include "engine/UConstantes.h"
+#include "exam/TDataObject.h"
 
 #include <memory>
 

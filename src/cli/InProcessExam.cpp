@@ -1,6 +1,6 @@
-#include "InProcessExam.h"
+#include "cli/InProcessExam.h"
 
-#include "AppHome.h"
+#include "core/AppHome.h"
 
 InProcessExam::InProcessExam(const SimOptions& options, std::uint64_t seed)
     : m_session(options, AppHome::path(), seed), m_peer(m_session, m_port), m_seed(seed) {}

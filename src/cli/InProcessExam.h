@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ExamSession.h"
-#include "MemoryPort.h"
-#include "SimPortPeer.h"
-#include "SimSession.h"
+#include "cli/ExamSession.h"
+#include "engine/MemoryPort.h"
+#include "sim/SimPortPeer.h"
+#include "sim/SimSession.h"
 
 // An exam against the simulated patient in this same process: no pseudo-terminal, no waiting.
 // The demo history, the benchmarks and the accuracy checks run their exams this way.

@@ -1,13 +1,13 @@
-#include "MapCommands.h"
+#include "cli/MapCommands.h"
 
-#include "CliDatabase.h"
-#include "CommandTable.h"
-#include "ExamMapSet.h"
-#include "GLOffscreen.h"
-#include "MessageService.h"
-#include "NormSetSelector.h"
-#include "TBExame.h"
-#include "TDNormalRef.h"
+#include "analysis/NormSetSelector.h"
+#include "analysis/TDNormalRef.h"
+#include "cli/CliDatabase.h"
+#include "cli/CommandTable.h"
+#include "core/MessageService.h"
+#include "gl/ExamMapSet.h"
+#include "gl/GLOffscreen.h"
+#include "records/TBExame.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,16 +1,16 @@
-#include "NewExam.h"
+#include "cli/NewExam.h"
 
-#include "Clock.h"
-#include "Convert.h"
-#include "TBDate.h"
-#include "TBExame.h"
-#include "TBIniSettings.h"
-#include "TBMedico.h"
-#include "TDMVovaveruze.h"
-#include "TDataObject.h"
-#include "UConstantes.h"
-#include "UFuncoes.h"
-#include "VzError.h"
+#include "core/Clock.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
+#include "engine/UConstantes.h"
+#include "engine/UFuncoes.h"
+#include "exam/TDataObject.h"
+#include "records/TBDate.h"
+#include "records/TBExame.h"
+#include "records/TBMedico.h"
+#include "records/TDMVovaveruze.h"
+#include "settings/TBIniSettings.h"
 
 #include <algorithm>
 

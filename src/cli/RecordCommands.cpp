@@ -1,15 +1,15 @@
-#include "RecordCommands.h"
+#include "cli/RecordCommands.h"
 
-#include "AppHome.h"
-#include "CliDatabase.h"
-#include "CommandTable.h"
-#include "DatabaseCreator.h"
-#include "DemoHistory.h"
-#include "TBExame.h"
-#include "TBIniSettings.h"
-#include "TBMedico.h"
-#include "TBPaciente.h"
-#include "TextLines.h"
+#include "cli/CliDatabase.h"
+#include "cli/CommandTable.h"
+#include "cli/DemoHistory.h"
+#include "core/AppHome.h"
+#include "records/DatabaseCreator.h"
+#include "records/TBExame.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
+#include "records/TextLines.h"
+#include "settings/TBIniSettings.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,16 +1,16 @@
-#include "RunCommands.h"
+#include "cli/RunCommands.h"
 
-#include "CliDatabase.h"
-#include "CliMessageService.h"
-#include "CommandTable.h"
-#include "ExamRun.h"
-#include "ExamSession.h"
-#include "NewExam.h"
-#include "RunIndexCalculator.h"
-#include "RunRandom.h"
-#include "SystemSerialPort.h"
-#include "TBIniSettings.h"
-#include "TDNormalRef.h"
+#include "analysis/RunIndexCalculator.h"
+#include "analysis/TDNormalRef.h"
+#include "cli/CliDatabase.h"
+#include "cli/CliMessageService.h"
+#include "cli/CommandTable.h"
+#include "cli/ExamSession.h"
+#include "cli/NewExam.h"
+#include "engine/ExamRun.h"
+#include "engine/RunRandom.h"
+#include "engine/SystemSerialPort.h"
+#include "settings/TBIniSettings.h"
 
 #include <QDir>
 #include <QJsonArray>

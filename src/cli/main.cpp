@@ -1,10 +1,10 @@
-#include "AnalysisCommands.h"
-#include "AppHome.h"
-#include "CliMessageService.h"
-#include "CommandTable.h"
-#include "MapCommands.h"
-#include "RecordCommands.h"
-#include "RunCommands.h"
+#include "cli/AnalysisCommands.h"
+#include "cli/CliMessageService.h"
+#include "cli/CommandTable.h"
+#include "cli/MapCommands.h"
+#include "cli/RecordCommands.h"
+#include "cli/RunCommands.h"
+#include "core/AppHome.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

@@ -1,6 +1,6 @@
-#include "AppHome.h"
+#include "core/AppHome.h"
 
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <QCoreApplication>
 #include <QDir>

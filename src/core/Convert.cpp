@@ -1,6 +1,6 @@
-#include "Convert.h"
+#include "core/Convert.h"
 
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "MessageService.h"
+#include "core/MessageService.h"
 
 #include <cstdio>
 
@@ -11,7 +11,9 @@ MessageService& MessageService::current() {
     return g_installed ? *g_installed : fallback;
 }
 
-void MessageService::install(MessageService* service) { g_installed = service; }
+void MessageService::install(MessageService* service) {
+    g_installed = service;
+}
 
 void MessageService::inform(const QString& text, const QString& caption) {
     current().show(text, caption, Buttons::Ok, Icon::Information);
@@ -38,9 +40,10 @@ MessageService::Answer StderrMessageService::show(const QString& text, const QSt
     }
 }
 
-MessageServiceScope::MessageServiceScope(MessageService& service)
-    : m_previous(g_installed) {
+MessageServiceScope::MessageServiceScope(MessageService& service) : m_previous(g_installed) {
     MessageService::install(&service);
 }
 
-MessageServiceScope::~MessageServiceScope() { MessageService::install(m_previous); }
+MessageServiceScope::~MessageServiceScope() {
+    MessageService::install(m_previous);
+}

@@ -1,7 +1,7 @@
-#include "CommandLog.h"
+#include "engine/CommandLog.h"
 
-#include "Cp1252.h"
-#include "VzError.h"
+#include "core/Cp1252.h"
+#include "core/VzError.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "DeviceFrames.h"
+#include "engine/DeviceFrames.h"
 
-#include "Nearest.h"
-#include "UConstantes.h"
-#include "UFuncoes.h"
+#include "core/Nearest.h"
+#include "engine/UConstantes.h"
+#include "engine/UFuncoes.h"
 
 #include <cmath>
 #include <cstdlib>

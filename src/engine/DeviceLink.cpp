@@ -1,14 +1,14 @@
-#include "DeviceLink.h"
+#include "engine/DeviceLink.h"
 
-#include "AppHome.h"
-#include "Convert.h"
-#include "DeviceFrames.h"
-#include "ExamScreen.h"
-#include "Nearest.h"
-#include "SerialPort.h"
-#include "TBIniSettings.h"
-#include "TDataObject.h"
-#include "VzError.h"
+#include "core/AppHome.h"
+#include "core/Convert.h"
+#include "core/Nearest.h"
+#include "core/VzError.h"
+#include "engine/DeviceFrames.h"
+#include "engine/ExamScreen.h"
+#include "engine/SerialPort.h"
+#include "exam/TDataObject.h"
+#include "settings/TBIniSettings.h"
 
 #include <QDir>
 #include <algorithm>

@@ -5,9 +5,9 @@
 // command (from the set-up queue or the presentation in progress). Replies are gathered into
 // frames, classified, and errors recovered by resending.
 
-#include "CommandLog.h"
-#include "FrameAssembler.h"
-#include "UConstantes.h"
+#include "engine/CommandLog.h"
+#include "engine/FrameAssembler.h"
+#include "engine/UConstantes.h"
 
 #include <QTimer>
 #include <chrono>

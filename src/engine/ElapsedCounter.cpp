@@ -1,4 +1,4 @@
-#include "ElapsedCounter.h"
+#include "engine/ElapsedCounter.h"
 
 void ElapsedCounter::Reset() {
     m_banked = 0;

@@ -8,10 +8,10 @@
 // point list text and completes the exam's TDataObject. It is driven only by the operator's
 // buttons and the instrument's replies; it has no thread or timer of its own.
 
-#include "DeviceLink.h"
-#include "ExamScreen.h"
-#include "RunRandom.h"
-#include "UConstantes.h"
+#include "engine/DeviceLink.h"
+#include "engine/ExamScreen.h"
+#include "engine/RunRandom.h"
+#include "engine/UConstantes.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // What the exam engine shows and asks on the exam window. The window implements it; the engine
 // never touches a widget. Members are named after the controls they stand for.
 
-#include "MessageService.h"
+#include "core/MessageService.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "FieldToMotors.h"
+#include "engine/FieldToMotors.h"
 
-#include "Nearest.h"
-#include "TBIniSettings.h"
-#include "VzError.h"
+#include "core/Nearest.h"
+#include "core/VzError.h"
+#include "settings/TBIniSettings.h"
 
 #include <cmath>
 #include <limits>

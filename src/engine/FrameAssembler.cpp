@@ -1,4 +1,4 @@
-#include "FrameAssembler.h"
+#include "engine/FrameAssembler.h"
 
 #include <array>
 

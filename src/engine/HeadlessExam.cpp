@@ -1,9 +1,9 @@
-#include "HeadlessExam.h"
+#include "engine/HeadlessExam.h"
 
-#include "MessageService.h"
-#include "SerialPort.h"
-#include "TDataObject.h"
-#include "VzError.h"
+#include "core/MessageService.h"
+#include "core/VzError.h"
+#include "engine/SerialPort.h"
+#include "exam/TDataObject.h"
 
 #include <QEventLoop>
 #include <QTimer>

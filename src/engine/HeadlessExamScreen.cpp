@@ -1,4 +1,4 @@
-#include "HeadlessExamScreen.h"
+#include "engine/HeadlessExamScreen.h"
 
 void HeadlessExamScreen::SetCommunicationStatus(const QString& text) {
     m_communicationStatus = text;

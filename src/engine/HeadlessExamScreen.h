@@ -5,8 +5,8 @@
 // question as an unattended run must: OK to go on, No to anything else, and Retry on a
 // reference error until three Retry in a row have not helped, then Cancel.
 
-#include "ElapsedCounter.h"
-#include "ExamScreen.h"
+#include "engine/ElapsedCounter.h"
+#include "engine/ExamScreen.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "MemoryPort.h"
+#include "engine/MemoryPort.h"
 
 bool MemoryPort::open() {
     if (!m_failOpen.isEmpty()) {

@@ -4,7 +4,7 @@
 // in-process simulator), and what the peer pushes arrives as a serial driver delivers it, by a
 // notification on the event loop.
 
-#include "SerialPort.h"
+#include "engine/SerialPort.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "SystemSerialPort.h"
+#include "engine/SystemSerialPort.h"
 
-#include "AppHome.h"
+#include "core/AppHome.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 // The workstation's serial line to the perimeter: 19200 baud, 8 data bits, no parity, one stop
 // bit, no flow control, DTR and RTS held off.
 
-#include "SerialPort.h"
+#include "engine/SerialPort.h"
 
 #include <QSerialPort>
 

@@ -1,9 +1,9 @@
-#include "UEstrategias.h"
+#include "engine/UEstrategias.h"
 
-#include "Convert.h"
-#include "Nearest.h"
-#include "TBIniSettings.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/Nearest.h"
+#include "core/VzError.h"
+#include "settings/TBIniSettings.h"
 
 #include <algorithm>
 

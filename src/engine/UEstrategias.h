@@ -3,7 +3,7 @@
 // The threshold strategies: one staircase step per answer for the point just presented, the
 // restart after the seed phase and the restart of re-determined points.
 
-#include "UConstantes.h"
+#include "engine/UConstantes.h"
 
 class TBIniSettings;
 

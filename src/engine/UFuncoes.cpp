@@ -1,11 +1,11 @@
-#include "UFuncoes.h"
+#include "engine/UFuncoes.h"
 
-#include "AppHome.h"
-#include "Convert.h"
-#include "Cp1252.h"
-#include "FieldToMotors.h"
-#include "TBIniSettings.h"
-#include "VzError.h"
+#include "core/AppHome.h"
+#include "core/Convert.h"
+#include "core/Cp1252.h"
+#include "core/VzError.h"
+#include "engine/FieldToMotors.h"
+#include "settings/TBIniSettings.h"
 
 #include <QFile>
 #include <cmath>

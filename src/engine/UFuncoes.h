@@ -2,7 +2,7 @@
 
 // Routines on the exam state: the program vocabulary and the test-program loader.
 
-#include "UConstantes.h"
+#include "engine/UConstantes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,14 @@
-#include "ExamMapSet.h"
+#include "gl/ExamMapSet.h"
 
-#include "GLMapCapture.h"
-#include "GLMapScene.h"
-#include "Indices.h"
-#include "MapChart.h"
-#include "NormalRefSource.h"
-#include "TBGLCanvas.h"
-#include "TBMapNumerico.h"
-#include "TBMapPontos.h"
-#include "TBNormalRef.h"
+#include "analysis/Indices.h"
+#include "analysis/NormalRefSource.h"
+#include "analysis/TBNormalRef.h"
+#include "gl/GLMapCapture.h"
+#include "gl/GLMapScene.h"
+#include "gl/TBGLCanvas.h"
+#include "maps/MapChart.h"
+#include "maps/TBMapNumerico.h"
+#include "maps/TBMapPontos.h"
 
 namespace {
 

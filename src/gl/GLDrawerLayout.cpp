@@ -1,4 +1,4 @@
-#include "GLDrawerLayout.h"
+#include "gl/GLDrawerLayout.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "GLMapCapture.h"
+#include "gl/GLMapCapture.h"
 
-#include "GLMapScene.h"
-#include "GLOffscreen.h"
-#include "TBGLCanvas.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "gl/GLMapScene.h"
+#include "gl/GLOffscreen.h"
+#include "gl/TBGLCanvas.h"
 
 QImage CaptureProgramMap(GLOffscreen& target, const QStringList& pointLines, const QString& program,
                          const QString& eye, int colourMode, int viewMode, const QSize& size) {

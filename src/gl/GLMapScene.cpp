@@ -1,12 +1,12 @@
-#include "GLMapScene.h"
+#include "gl/GLMapScene.h"
 
-#include "TBGLCanvas.h"
-#include "TBGLCentral10.h"
-#include "TBGLCentral24.h"
-#include "TBGLCentral30.h"
-#include "TBGLCentral60.h"
-#include "TBGLCentralDir24.h"
-#include "TBGLMacula.h"
+#include "gl/TBGLCanvas.h"
+#include "gl/TBGLCentral10.h"
+#include "gl/TBGLCentral24.h"
+#include "gl/TBGLCentral30.h"
+#include "gl/TBGLCentral60.h"
+#include "gl/TBGLCentralDir24.h"
+#include "gl/TBGLMacula.h"
 
 #include <GL/gl.h>
 #include <QElapsedTimer>

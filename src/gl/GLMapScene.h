@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBGLDrawer.h"
+#include "gl/TBGLDrawer.h"
 
 #include <QString>
 #include <array>

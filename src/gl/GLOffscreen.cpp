@@ -1,6 +1,6 @@
-#include "GLOffscreen.h"
+#include "gl/GLOffscreen.h"
 
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <GL/gl.h>
 #include <QOffscreenSurface>

@@ -1,6 +1,6 @@
-#include "TBGLCanvas.h"
+#include "gl/TBGLCanvas.h"
 
-#include "Convert.h"
+#include "core/Convert.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

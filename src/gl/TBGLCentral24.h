@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBGLDrawer.h"
+#include "gl/TBGLDrawer.h"
 
 // The drawer of the Central 24º, left eye maps.
 class TBGLCentral24 : public TBGLDrawer {

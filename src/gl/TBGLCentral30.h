@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBGLDrawer.h"
+#include "gl/TBGLDrawer.h"
 
 // The drawer of the Central 30º maps.
 class TBGLCentral30 : public TBGLDrawer {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBGLDrawer.h"
+#include "gl/TBGLDrawer.h"
 
 // The drawer of the Periferico 30-60º maps.
 class TBGLCentral60 : public TBGLDrawer {

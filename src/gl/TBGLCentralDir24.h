@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBGLDrawer.h"
+#include "gl/TBGLDrawer.h"
 
 // The drawer of the Central 24º, right eye maps.
 class TBGLCentralDir24 : public TBGLDrawer {

@@ -1,8 +1,8 @@
-#include "TBGLDrawer.h"
+#include "gl/TBGLDrawer.h"
 
-#include "Nearest.h"
-#include "TBGLCanvas.h"
-#include "VzError.h"
+#include "core/Nearest.h"
+#include "core/VzError.h"
+#include "gl/TBGLCanvas.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

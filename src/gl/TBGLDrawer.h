@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GLDrawerLayout.h"
+#include "gl/GLDrawerLayout.h"
 
 #include <array>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBGLDrawer.h"
+#include "gl/TBGLDrawer.h"
 
 // The drawer of the Mácula maps.
 class TBGLMacula : public TBGLDrawer {

@@ -1,8 +1,8 @@
-#include "MapChart.h"
+#include "maps/MapChart.h"
 
-#include "Nearest.h"
-#include "UFuncoes.h"
-#include "VzError.h"
+#include "core/Nearest.h"
+#include "core/VzError.h"
+#include "engine/UFuncoes.h"
 
 #include <QFont>
 #include <QFontMetrics>

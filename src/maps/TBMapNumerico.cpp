@@ -1,10 +1,10 @@
-#include "TBMapNumerico.h"
+#include "maps/TBMapNumerico.h"
 
-#include "AppHome.h"
-#include "Convert.h"
-#include "MessageService.h"
-#include "Nearest.h"
-#include "VzError.h"
+#include "core/AppHome.h"
+#include "core/Convert.h"
+#include "core/MessageService.h"
+#include "core/Nearest.h"
+#include "core/VzError.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MapChart.h"
-#include "TBMapStat.h"
+#include "analysis/TBMapStat.h"
+#include "maps/MapChart.h"
 
 #include <QString>
 #include <QStringList>

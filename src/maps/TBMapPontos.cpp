@@ -1,9 +1,9 @@
-#include "TBMapPontos.h"
+#include "maps/TBMapPontos.h"
 
-#include "AppHome.h"
-#include "Convert.h"
-#include "Nearest.h"
-#include "TBMapStat.h"
+#include "analysis/TBMapStat.h"
+#include "core/AppHome.h"
+#include "core/Convert.h"
+#include "core/Nearest.h"
 
 #include <QHash>
 #include <QImage>

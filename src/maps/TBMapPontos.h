@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapChart.h"
+#include "maps/MapChart.h"
 
 #include <QString>
 #include <QStringList>

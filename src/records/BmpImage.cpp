@@ -1,6 +1,6 @@
-#include "BmpImage.h"
+#include "records/BmpImage.h"
 
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <QtEndian>
 

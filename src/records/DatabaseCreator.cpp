@@ -1,11 +1,11 @@
-#include "DatabaseCreator.h"
+#include "records/DatabaseCreator.h"
 
-#include "AppHome.h"
-#include "DatabaseError.h"
-#include "DatabaseLocation.h"
-#include "FirebirdClient.h"
-#include "NormalRefFile.h"
-#include "SchemaScript.h"
+#include "core/AppHome.h"
+#include "records/DatabaseError.h"
+#include "records/DatabaseLocation.h"
+#include "records/FirebirdClient.h"
+#include "records/NormalRefFile.h"
+#include "records/SchemaScript.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DatabaseLocation.h"
+#include "records/DatabaseLocation.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "FirebirdClient.h"
+#include "records/FirebirdClient.h"
 
-#include "DatabaseError.h"
+#include "records/DatabaseError.h"
 
 #include <QDir>
 #include <ibase.h>

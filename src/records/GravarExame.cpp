@@ -1,10 +1,10 @@
-#include "GravarExame.h"
+#include "records/GravarExame.h"
 
-#include "Convert.h"
-#include "TBDate.h"
-#include "TBExame.h"
-#include "TDataObject.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
+#include "exam/TDataObject.h"
+#include "records/TBDate.h"
+#include "records/TBExame.h"
 
 int GravarExame(TDMVovaveruze& dm, const TDataObject& dados, int idPaciente, int numFicha) {
     const std::optional<QDate> data = TBDate::ParseDate(dados.GetData());

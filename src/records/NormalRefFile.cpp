@@ -1,7 +1,7 @@
-#include "NormalRefFile.h"
+#include "records/NormalRefFile.h"
 
-#include "Convert.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "SchemaScript.h"
+#include "records/SchemaScript.h"
 
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "TBDadosClinica.h"
+#include "records/TBDadosClinica.h"
 
-#include "BmpImage.h"
-#include "TDataSet.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "records/BmpImage.h"
+#include "records/TDataSet.h"
 
 #include <QImageReader>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDDadosClinica.h"
+#include "records/TDDadosClinica.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "TBDate.h"
+#include "records/TBDate.h"
 
-#include "Clock.h"
-#include "Convert.h"
+#include "core/Clock.h"
+#include "core/Convert.h"
 
 QString TBDate::DataHoje() const {
     return FormatDate(Clock::current().today());

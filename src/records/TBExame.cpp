@@ -1,9 +1,9 @@
-#include "TBExame.h"
+#include "records/TBExame.h"
 
-#include "Convert.h"
-#include "DatabaseError.h"
-#include "TDMVovaveruze.h"
-#include "TextLines.h"
+#include "core/Convert.h"
+#include "records/DatabaseError.h"
+#include "records/TDMVovaveruze.h"
+#include "records/TextLines.h"
 
 TBExame::TBExame(TDMVovaveruze& dm) : m_dm(dm), m_dados(std::make_unique<TDExame>(dm)) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDExame.h"
-#include "TDadosPac.h"
+#include "exam/TDadosPac.h"
+#include "records/TDExame.h"
 
 #include <QDate>
 #include <QDateTime>

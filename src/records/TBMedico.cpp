@@ -1,4 +1,4 @@
-#include "TBMedico.h"
+#include "records/TBMedico.h"
 
 TBMedico::TBMedico(TDMVovaveruze& dm) : m_dados(dm) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDMedico.h"
+#include "records/TDMedico.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "TBPaciente.h"
+#include "records/TBPaciente.h"
 
-#include "Convert.h"
+#include "core/Convert.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TBDate.h"
-#include "TDPaciente.h"
+#include "records/TBDate.h"
+#include "records/TDPaciente.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "TBPertence.h"
+#include "records/TBPertence.h"
 
 TBPertence::TBPertence(TDMVovaveruze& dm) : m_dados(dm) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDPertence.h"
+#include "records/TDPertence.h"
 
 class TDMVovaveruze;
 

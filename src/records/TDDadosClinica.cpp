@@ -1,6 +1,6 @@
-#include "TDDadosClinica.h"
+#include "records/TDDadosClinica.h"
 
-#include "TDMVovaveruze.h"
+#include "records/TDMVovaveruze.h"
 
 TDDadosClinica::TDDadosClinica(TDMVovaveruze& dm)
     : m_dm(dm), m_dados(dm.IBQueryDadosClinica), m_operation(dm.IBQueryClinicaOperation) {}

@@ -1,7 +1,7 @@
-#include "TDExame.h"
+#include "records/TDExame.h"
 
-#include "TDMVovaveruze.h"
-#include "TextLines.h"
+#include "records/TDMVovaveruze.h"
+#include "records/TextLines.h"
 
 #include <QSqlRecord>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TBPertence.h"
-#include "TDataSet.h"
+#include "records/TBPertence.h"
+#include "records/TDataSet.h"
 
 #include <QDate>
 #include <QStringList>

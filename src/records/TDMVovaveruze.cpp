@@ -1,11 +1,11 @@
-#include "TDMVovaveruze.h"
+#include "records/TDMVovaveruze.h"
 
-#include "AppHome.h"
-#include "DatabaseCreator.h"
-#include "DatabaseError.h"
-#include "DatabaseLocation.h"
-#include "FirebirdClient.h"
-#include "MessageService.h"
+#include "core/AppHome.h"
+#include "core/MessageService.h"
+#include "records/DatabaseCreator.h"
+#include "records/DatabaseError.h"
+#include "records/DatabaseLocation.h"
+#include "records/FirebirdClient.h"
 
 #include <QFileInfo>
 #include <QSqlError>

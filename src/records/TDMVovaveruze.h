@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDataSet.h"
-#include "TDataSetModel.h"
+#include "records/TDataSet.h"
+#include "records/TDataSetModel.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "TDMedico.h"
+#include "records/TDMedico.h"
 
-#include "TDMVovaveruze.h"
+#include "records/TDMVovaveruze.h"
 
 #include <QSqlRecord>
 

@@ -1,7 +1,7 @@
-#include "TDPaciente.h"
+#include "records/TDPaciente.h"
 
-#include "TDMVovaveruze.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "records/TDMVovaveruze.h"
 
 #include <QSqlRecord>
 

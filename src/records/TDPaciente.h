@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDataSet.h"
+#include "records/TDataSet.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "TDPertence.h"
+#include "records/TDPertence.h"
 
-#include "TDMVovaveruze.h"
+#include "records/TDMVovaveruze.h"
 
 TDPertence::TDPertence(TDMVovaveruze& dm) : m_dm(dm), m_operation(dm.IBQueryPertenceOperation) {}
 

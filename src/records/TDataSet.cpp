@@ -1,9 +1,9 @@
-#include "TDataSet.h"
+#include "records/TDataSet.h"
 
-#include "Convert.h"
-#include "DatabaseError.h"
-#include "Nearest.h"
-#include "TDMVovaveruze.h"
+#include "core/Convert.h"
+#include "core/Nearest.h"
+#include "records/DatabaseError.h"
+#include "records/TDMVovaveruze.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

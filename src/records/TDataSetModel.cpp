@@ -1,8 +1,8 @@
-#include "TDataSetModel.h"
+#include "records/TDataSetModel.h"
 
-#include "MessageService.h"
-#include "TDataSet.h"
-#include "VzError.h"
+#include "core/MessageService.h"
+#include "core/VzError.h"
+#include "records/TDataSet.h"
 
 TDataSetModel::TDataSetModel(TDataSet& dataSet, QObject* parent)
     : QAbstractTableModel(parent), m_dataSet(dataSet) {

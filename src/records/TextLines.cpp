@@ -1,4 +1,4 @@
-#include "TextLines.h"
+#include "records/TextLines.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "settings/IniFile.h"
 
-#include "Cp1252.h"
-#include "VzError.h"
+#include "core/Cp1252.h"
+#include "core/VzError.h"
 
 #include <QFile>
 #include <QList>

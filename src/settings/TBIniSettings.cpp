@@ -1,8 +1,8 @@
-#include "TBIniSettings.h"
+#include "settings/TBIniSettings.h"
 
-#include "AppHome.h"
-#include "Convert.h"
-#include "IniFile.h"
+#include "core/AppHome.h"
+#include "core/Convert.h"
+#include "settings/IniFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "LedLookup.h"
+#include "sim/LedLookup.h"
 
-#include "DeviceFrames.h"
+#include "engine/DeviceFrames.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "MotorLookup.h"
+#include "sim/MotorLookup.h"
 
-#include "DeviceFrames.h"
-#include "UFuncoes.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "engine/DeviceFrames.h"
+#include "engine/UFuncoes.h"
 
 #include <QDir>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldToMotors.h"
+#include "engine/FieldToMotors.h"
 
 #include <QHash>
 #include <QPointF>

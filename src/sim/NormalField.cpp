@@ -1,6 +1,6 @@
-#include "NormalField.h"
+#include "sim/NormalField.h"
 
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <QFile>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "SimInstrument.h"
+#include "sim/SimInstrument.h"
 
-#include "DeviceFrames.h"
-#include "SimLog.h"
-#include "SimPatient.h"
+#include "engine/DeviceFrames.h"
+#include "sim/SimLog.h"
+#include "sim/SimPatient.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LedLookup.h"
-#include "MotorLookup.h"
-#include "SimOptions.h"
-#include "SimRandom.h"
+#include "sim/LedLookup.h"
+#include "sim/MotorLookup.h"
+#include "sim/SimOptions.h"
+#include "sim/SimRandom.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -1,6 +1,6 @@
-#include "SimLine.h"
+#include "sim/SimLine.h"
 
-#include "SimLog.h"
+#include "sim/SimLog.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SimInstrument.h"
-#include "SimOptions.h"
-#include "SimRandom.h"
+#include "sim/SimInstrument.h"
+#include "sim/SimOptions.h"
+#include "sim/SimRandom.h"
 
 #include <QByteArray>
 #include <vector>

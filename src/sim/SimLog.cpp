@@ -1,6 +1,6 @@
-#include "SimLog.h"
+#include "sim/SimLog.h"
 
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "SimPatient.h"
+#include "sim/SimPatient.h"
 
-#include "Cp1252.h"
-#include "SimRandom.h"
+#include "core/Cp1252.h"
+#include "sim/SimRandom.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NormalField.h"
-#include "SimOptions.h"
+#include "sim/NormalField.h"
+#include "sim/SimOptions.h"
 
 #include <QPointF>
 #include <optional>

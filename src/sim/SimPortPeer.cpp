@@ -1,7 +1,7 @@
-#include "SimPortPeer.h"
+#include "sim/SimPortPeer.h"
 
-#include "MemoryPort.h"
-#include "SimSession.h"
+#include "engine/MemoryPort.h"
+#include "sim/SimSession.h"
 
 SimPortPeer::SimPortPeer(SimSession& session, MemoryPort& port) : m_port(port) {
     port.setWriteObserver([&session, &port](const QByteArray& chars) {

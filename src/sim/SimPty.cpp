@@ -1,7 +1,7 @@
-#include "SimPty.h"
+#include "sim/SimPty.h"
 
-#include "SimSession.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "sim/SimSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SimLine.h"
-#include "SimOptions.h"
+#include "sim/SimLine.h"
+#include "sim/SimOptions.h"
 
 #include <QObject>
 #include <QSocketNotifier>

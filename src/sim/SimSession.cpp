@@ -1,10 +1,10 @@
-#include "SimSession.h"
+#include "sim/SimSession.h"
 
-#include "Convert.h"
-#include "FieldToMotors.h"
-#include "TBIniSettings.h"
-#include "UFuncoes.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
+#include "engine/FieldToMotors.h"
+#include "engine/UFuncoes.h"
+#include "settings/TBIniSettings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "LedLookup.h"
-#include "MotorLookup.h"
-#include "SimInstrument.h"
-#include "SimLine.h"
-#include "SimLog.h"
-#include "SimOptions.h"
-#include "SimPatient.h"
+#include "sim/LedLookup.h"
+#include "sim/MotorLookup.h"
+#include "sim/SimInstrument.h"
+#include "sim/SimLine.h"
+#include "sim/SimLog.h"
+#include "sim/SimOptions.h"
+#include "sim/SimPatient.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
 // vz800-sim: a virtual perimeter with a simulated patient on a pseudo-terminal.
 
-#include "AppHome.h"
-#include "SimOptions.h"
-#include "SimPty.h"
-#include "SimSession.h"
-#include "VzError.h"
+#include "core/AppHome.h"
+#include "core/VzError.h"
+#include "sim/SimOptions.h"
+#include "sim/SimPty.h"
+#include "sim/SimSession.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

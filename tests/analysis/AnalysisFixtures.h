@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NormalRefSource.h"
-#include "UFuncoes.h"
+#include "analysis/NormalRefSource.h"
+#include "engine/UFuncoes.h"
 
 #include <QDir>
 #include <QPoint>

@@ -1,6 +1,6 @@
 // Index-list texts, the Central 24 subset and the blind-spot points, checked against the
 // shipped program files that give every index its position.
-#include "IndexList.h"
+#include "analysis/IndexList.h"
 #include "AnalysisFixtures.h"
 #include "QtPrinters.h"
 

@@ -1,11 +1,11 @@
 // MD, PSD, SF and CPSD: the formulas on small hand-checked fixtures, and CalcIndices' choice of
 // what to compute and what to keep when something fails.
-#include "Indices.h"
+#include "analysis/Indices.h"
 #include "AnalysisFixtures.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
-#include "TBNormalRef.h"
-#include "VzError.h"
+#include "analysis/TBNormalRef.h"
+#include "core/VzError.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // they were built from runs through the command line (tests/cli).
 #include "AnalysisFixtures.h"
 #include "QtPrinters.h"
-#include "TBMapStat.h"
+#include "analysis/TBMapStat.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,9 +1,9 @@
 // Probability classes from the statistical limit files, the symbol files and the legend.
-#include "TBMapStat.h"
-#include "AppHome.h"
+#include "analysis/TBMapStat.h"
 #include "QtPrinters.h"
 #include "TempHome.h"
-#include "VzError.h"
+#include "core/AppHome.h"
+#include "core/VzError.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,10 +1,10 @@
 // Total and pattern deviations of Central 30 and Central 24 exams against normal arrays given
 // directly; the database row is read by TDNormalRef, tested with a real database.
-#include "TBNormalRef.h"
+#include "analysis/TBNormalRef.h"
 #include "AnalysisFixtures.h"
-#include "NormSetSelector.h"
 #include "QtPrinters.h"
-#include "VzError.h"
+#include "analysis/NormSetSelector.h"
+#include "core/VzError.h"
 
 #include <gtest/gtest.h>
 #include <numeric>

@@ -1,13 +1,13 @@
 // Reading the NormalRef row from a real embedded database: which row, which set, and what a
 // failure leaves behind.
-#include "TDNormalRef.h"
+#include "analysis/TDNormalRef.h"
 #include "AnalysisFixtures.h"
-#include "Indices.h"
-#include "NormSetSelector.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
-#include "TBNormalRef.h"
 #include "TempDatabase.h"
+#include "analysis/Indices.h"
+#include "analysis/NormSetSelector.h"
+#include "analysis/TBNormalRef.h"
 
 #include <QFile>
 #include <QSqlQuery>

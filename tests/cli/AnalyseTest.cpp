@@ -4,7 +4,7 @@
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
-#include "UFuncoes.h"
+#include "engine/UFuncoes.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,11 +3,11 @@
 #include "ClinicalFields.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
-#include "TBExame.h"
-#include "TBMapNumerico.h"
-#include "TBMedico.h"
-#include "TBPaciente.h"
 #include "TempDatabase.h"
+#include "maps/TBMapNumerico.h"
+#include "records/TBExame.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,10 +2,10 @@
 #include "ExameExemplo.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
-#include "TBExame.h"
-#include "TBMedico.h"
-#include "TBPaciente.h"
 #include "TempDatabase.h"
+#include "records/TBExame.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 // Whole exams against the simulator's patient model in-process: how close the thresholds come
 // to the patient's true field.
 
-#include "InProcessExam.h"
-#include "NewExam.h"
 #include "QtPrinters.h"
-#include "TBIniSettings.h"
 #include "TempHome.h"
+#include "cli/InProcessExam.h"
+#include "cli/NewExam.h"
+#include "settings/TBIniSettings.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

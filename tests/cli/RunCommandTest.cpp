@@ -3,11 +3,11 @@
 
 #include "CliProcess.h"
 #include "QtPrinters.h"
-#include "TBExame.h"
-#include "TBMedico.h"
-#include "TBPaciente.h"
 #include "TempDatabase.h"
-#include "TextLines.h"
+#include "records/TBExame.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
+#include "records/TextLines.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
-#include "AppHome.h"
-#include "Clock.h"
-#include "Convert.h"
-#include "Cp1252.h"
-#include "Nearest.h"
 #include "QtPrinters.h"
-#include "VzError.h"
+#include "core/AppHome.h"
+#include "core/Clock.h"
+#include "core/Convert.h"
+#include "core/Cp1252.h"
+#include "core/Nearest.h"
+#include "core/VzError.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

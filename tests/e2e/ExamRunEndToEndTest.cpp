@@ -4,10 +4,10 @@
 
 #include "CliProcess.h"
 #include "QtPrinters.h"
-#include "TBExame.h"
-#include "TBMedico.h"
-#include "TBPaciente.h"
 #include "TempDatabase.h"
+#include "records/TBExame.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

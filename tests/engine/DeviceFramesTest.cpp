@@ -1,7 +1,7 @@
-#include "DeviceFrames.h"
+#include "engine/DeviceFrames.h"
 #include "QtPrinters.h"
-#include "UConstantes.h"
-#include "UFuncoes.h"
+#include "engine/UConstantes.h"
+#include "engine/UFuncoes.h"
 
 #include <climits>
 #include <gtest/gtest.h>

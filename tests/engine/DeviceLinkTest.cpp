@@ -1,9 +1,9 @@
-#include "Convert.h"
-#include "Cp1252.h"
-#include "DeviceFrames.h"
 #include "LinkFixture.h"
-#include "TDataObject.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/Cp1252.h"
+#include "core/VzError.h"
+#include "engine/DeviceFrames.h"
+#include "exam/TDataObject.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBIniSettings.h"
+#include "settings/TBIniSettings.h"
 
 // A snapshot with the given calibration, everything else as a fresh installation has it.
 inline TBIniSettings CalibrationSettings(const QString& all = "0", int focusEquation = 0) {

@@ -1,7 +1,7 @@
-#include "Convert.h"
-#include "FieldToMotors.h"
 #include "RunFixture.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
+#include "engine/FieldToMotors.h"
 
 #include <QFile>
 #include <set>

@@ -1,11 +1,11 @@
-#include "FieldToMotors.h"
-#include "Convert.h"
+#include "engine/FieldToMotors.h"
 #include "EngineFixtures.h"
 #include "QtPrinters.h"
-#include "TBIniSettings.h"
 #include "TempHome.h"
-#include "UFuncoes.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
+#include "engine/UFuncoes.h"
+#include "settings/TBIniSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "HeadlessExamScreen.h"
-#include "ElapsedCounter.h"
+#include "engine/HeadlessExamScreen.h"
 #include "QtPrinters.h"
+#include "engine/ElapsedCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DeviceLink.h"
-#include "MemoryPort.h"
 #include "QtPrinters.h"
 #include "RecordingExamScreen.h"
-#include "TBIniSettings.h"
 #include "TempHome.h"
+#include "engine/DeviceLink.h"
+#include "engine/MemoryPort.h"
+#include "settings/TBIniSettings.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,10 +1,10 @@
-#include "Convert.h"
 #include "EngineFixtures.h"
-#include "FieldToMotors.h"
 #include "QtPrinters.h"
 #include "TempHome.h"
-#include "UFuncoes.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
+#include "engine/FieldToMotors.h"
+#include "engine/UFuncoes.h"
 
 #include <gtest/gtest.h>
 

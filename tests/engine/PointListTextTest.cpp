@@ -1,7 +1,7 @@
-#include "PointListText.h"
+#include "exam/PointListText.h"
 
 #include "QtPrinters.h"
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The shipped test programs: the indices that the run, the analysis and the map drawers name
 // must fall where they expect them.
 #include "QtPrinters.h"
-#include "TDataObject.h"
-#include "UFuncoes.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "engine/UFuncoes.h"
+#include "exam/TDataObject.h"
 
 #include <QDir>
 #include <QSet>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "DeviceFrames.h"
-#include "DeviceLink.h"
-#include "ExamRun.h"
-#include "MemoryPort.h"
 #include "QtPrinters.h"
 #include "RecordingExamScreen.h"
-#include "TBIniSettings.h"
-#include "TDataObject.h"
 #include "TempHome.h"
-#include "UFuncoes.h"
+#include "engine/DeviceFrames.h"
+#include "engine/DeviceLink.h"
+#include "engine/ExamRun.h"
+#include "engine/MemoryPort.h"
+#include "engine/UFuncoes.h"
+#include "exam/TDataObject.h"
+#include "settings/TBIniSettings.h"
 
 #include <QCoreApplication>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "EngineFixtures.h"
 #include "QtPrinters.h"
-#include "UEstrategias.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "engine/UEstrategias.h"
 
 #include <gtest/gtest.h>
 #include <vector>

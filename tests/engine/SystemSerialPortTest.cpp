@@ -1,10 +1,10 @@
-#include "SystemSerialPort.h"
-#include "AppHome.h"
-#include "DeviceLink.h"
+#include "engine/SystemSerialPort.h"
 #include "QtPrinters.h"
 #include "RecordingExamScreen.h"
-#include "TBIniSettings.h"
 #include "TempHome.h"
+#include "core/AppHome.h"
+#include "engine/DeviceLink.h"
+#include "settings/TBIniSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Maps rendered off screen with the real OpenGL implementation (Xvfb in the tests).
-#include "GLMapCapture.h"
-#include "GLMapScene.h"
-#include "GLOffscreen.h"
-#include "TBGLCanvas.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "gl/GLMapCapture.h"
+#include "gl/GLMapScene.h"
+#include "gl/GLOffscreen.h"
+#include "gl/TBGLCanvas.h"
 
 #include <GL/gl.h>
 #include <QColor>

@@ -1,11 +1,11 @@
 // The drawers' tables, grids, masks and colours, and the viewer's camera drag: no OpenGL needed.
-#include "GLMapScene.h"
 #include "QtPrinters.h"
-#include "TBGLCanvas.h"
-#include "TBGLCentral24.h"
-#include "TBGLCentral30.h"
-#include "TBGLCentralDir24.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "gl/GLMapScene.h"
+#include "gl/TBGLCanvas.h"
+#include "gl/TBGLCentral24.h"
+#include "gl/TBGLCentral30.h"
+#include "gl/TBGLCentralDir24.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cp1252.h"
+#include "core/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The numeric and probability chart: geometry, the numbers, the Screening marks, the symbols
 // and the failures, checked on the painted image.
-#include "TBMapNumerico.h"
+#include "maps/TBMapNumerico.h"
 
 #include "MapFixtures.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
 #include "TempHome.h"
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <QImage>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The grey-tile points map: placing the points, the corners, the fine grid, the tile choice
 // and the painted tiles.
-#include "TBMapPontos.h"
+#include "maps/TBMapPontos.h"
 
 #include "MapFixtures.h"
 #include "QtPrinters.h"
-#include "TBMapStat.h"
 #include "TempHome.h"
-#include "VzError.h"
+#include "analysis/TBMapStat.h"
+#include "core/VzError.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "RecordsFixtures.h"
 
-#include "TBDadosClinica.h"
+#include "records/TBDadosClinica.h"
 
 #include <QtEndian>
 

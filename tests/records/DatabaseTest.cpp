@@ -1,10 +1,10 @@
 #include "RecordsFixtures.h"
 
-#include "DatabaseCreator.h"
-#include "DatabaseLocation.h"
-#include "NormalRefFile.h"
-#include "SchemaScript.h"
-#include "TBPaciente.h"
+#include "records/DatabaseCreator.h"
+#include "records/DatabaseLocation.h"
+#include "records/NormalRefFile.h"
+#include "records/SchemaScript.h"
+#include "records/TBPaciente.h"
 
 #include <QProcess>
 #include <QSqlError>

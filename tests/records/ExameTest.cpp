@@ -1,12 +1,12 @@
 #include "RecordsFixtures.h"
 
-#include "DatabaseError.h"
 #include "ExameExemplo.h"
-#include "PointListText.h"
-#include "TBExame.h"
-#include "TBMedico.h"
-#include "TBPaciente.h"
-#include "TBPertence.h"
+#include "exam/PointListText.h"
+#include "records/DatabaseError.h"
+#include "records/TBExame.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
+#include "records/TBPertence.h"
 
 namespace {
 

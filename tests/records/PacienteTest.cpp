@@ -1,10 +1,10 @@
 #include "RecordsFixtures.h"
 
-#include "DatabaseError.h"
-#include "TBDate.h"
-#include "TBMedico.h"
-#include "TBPaciente.h"
-#include "TBPertence.h"
+#include "records/DatabaseError.h"
+#include "records/TBDate.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
+#include "records/TBPertence.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Clock.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
-#include "VzError.h"
+#include "core/Clock.h"
+#include "core/VzError.h"
 
 #include <QFile>
 #include <QStringList>

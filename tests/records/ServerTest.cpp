@@ -1,8 +1,8 @@
 #include "RecordsFixtures.h"
 
-#include "DatabaseCreator.h"
-#include "FirebirdClient.h"
-#include "TBPaciente.h"
+#include "records/DatabaseCreator.h"
+#include "records/FirebirdClient.h"
+#include "records/TBPaciente.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "RecordsFixtures.h"
 
-#include "DatabaseError.h"
-#include "TDataSetModel.h"
+#include "records/DatabaseError.h"
+#include "records/TDataSetModel.h"
 
 namespace {
 

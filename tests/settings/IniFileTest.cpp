@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "settings/IniFile.h"
 #include "QtPrinters.h"
 #include "TempHome.h"
-#include "VzError.h"
+#include "core/VzError.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "TBIniSettings.h"
-#include "Convert.h"
+#include "settings/TBIniSettings.h"
 #include "QtPrinters.h"
 #include "TempHome.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // The workstation's link driven as the exam window and the run drive it, for tests that put the
 // simulator at its other end.
 
-#include "DeviceLink.h"
 #include "RecordingExamScreen.h"
-#include "TBIniSettings.h"
-#include "TDataObject.h"
-#include "UFuncoes.h"
+#include "engine/DeviceLink.h"
+#include "engine/UFuncoes.h"
+#include "exam/TDataObject.h"
+#include "settings/TBIniSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

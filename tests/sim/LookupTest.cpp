@@ -1,10 +1,10 @@
-#include "DeviceFrames.h"
-#include "LedLookup.h"
-#include "MotorLookup.h"
 #include "QtPrinters.h"
 #include "SimFixtures.h"
-#include "TBIniSettings.h"
-#include "UFuncoes.h"
+#include "engine/DeviceFrames.h"
+#include "engine/UFuncoes.h"
+#include "settings/TBIniSettings.h"
+#include "sim/LedLookup.h"
+#include "sim/MotorLookup.h"
 
 #include <QDir>
 #include <cmath>

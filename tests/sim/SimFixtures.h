@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DeviceFrames.h"
-#include "FieldToMotors.h"
-#include "SimOptions.h"
-#include "SimSession.h"
-#include "TBIniSettings.h"
+#include "engine/DeviceFrames.h"
+#include "engine/FieldToMotors.h"
+#include "settings/TBIniSettings.h"
+#include "sim/SimOptions.h"
+#include "sim/SimSession.h"
 
 #include <QByteArray>
 #include <QString>

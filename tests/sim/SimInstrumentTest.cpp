@@ -1,8 +1,8 @@
 #include "QtPrinters.h"
 #include "SimFixtures.h"
-#include "SimRandom.h"
 #include "TempHome.h"
-#include "UFuncoes.h"
+#include "engine/UFuncoes.h"
+#include "sim/SimRandom.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "SimLine.h"
-#include "DeviceFrames.h"
+#include "sim/SimLine.h"
 #include "QtPrinters.h"
-#include "SimLog.h"
+#include "engine/DeviceFrames.h"
+#include "sim/SimLog.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "LinkDriver.h"
 #include "QtPrinters.h"
-#include "SimRandom.h"
-#include "SystemSerialPort.h"
-#include "TBIniSettings.h"
 #include "TempHome.h"
+#include "engine/SystemSerialPort.h"
+#include "settings/TBIniSettings.h"
+#include "sim/SimRandom.h"
 
 #include <QFile>
 #include <QProcess>

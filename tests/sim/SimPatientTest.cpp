@@ -1,9 +1,9 @@
-#include "SimPatient.h"
-#include "NormalField.h"
+#include "sim/SimPatient.h"
 #include "QtPrinters.h"
 #include "SimFixtures.h"
-#include "SimRandom.h"
 #include "TempHome.h"
+#include "sim/NormalField.h"
+#include "sim/SimRandom.h"
 
 #include <QFile>
 #include <cmath>

@@ -1,12 +1,12 @@
 // An exam's traffic in-process: the workstation's link on the in-memory port, the simulator
 // as its peer.
 
-#include "SimPortPeer.h"
+#include "sim/SimPortPeer.h"
 #include "LinkDriver.h"
-#include "MemoryPort.h"
 #include "QtPrinters.h"
 #include "SimFixtures.h"
 #include "TempHome.h"
+#include "engine/MemoryPort.h"
 
 #include <gtest/gtest.h>
 

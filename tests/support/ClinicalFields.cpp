@@ -1,6 +1,6 @@
 #include "ClinicalFields.h"
 
-#include "Cp1252.h"
+#include "core/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDExame.h"
+#include "records/TDExame.h"
 
 // A complete exam row for tests and benchmarks that need stored exams: a right-eye Central 30
 // full-threshold exam with every value distinct, so that a column read from the wrong place

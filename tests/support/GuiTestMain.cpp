@@ -1,4 +1,4 @@
-#include "TApplication.h"
+#include "ui/common/TApplication.h"
 
 #include <gtest/gtest.h>
 

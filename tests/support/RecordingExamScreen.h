@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExamScreen.h"
+#include "engine/ExamScreen.h"
 
 #include <QStringList>
 #include <array>

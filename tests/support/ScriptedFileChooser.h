@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileChooser.h"
+#include "ui/common/FileChooser.h"
 
 #include <QStringList>
 #include <deque>

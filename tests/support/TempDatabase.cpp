@@ -1,7 +1,7 @@
 #include "TempDatabase.h"
 
-#include "DatabaseCreator.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "records/DatabaseCreator.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TDMVovaveruze.h"
 #include "TempHome.h"
+#include "records/TDMVovaveruze.h"
 
 #include <QString>
 #include <memory>

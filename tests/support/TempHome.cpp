@@ -1,7 +1,7 @@
 #include "TempHome.h"
 
-#include "AppHome.h"
-#include "Cp1252.h"
+#include "core/AppHome.h"
+#include "core/Cp1252.h"
 
 #include <QDir>
 #include <QFile>

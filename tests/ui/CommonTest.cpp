@@ -1,12 +1,12 @@
 #include "UiFixture.h"
 
-#include "MessageBoxService.h"
-#include "TApplication.h"
-#include "TBPaciente.h"
-#include "TDBGrid.h"
-#include "TDMVovaveruze.h"
-#include "TDataSet.h"
-#include "VzError.h"
+#include "core/VzError.h"
+#include "records/TBPaciente.h"
+#include "records/TDMVovaveruze.h"
+#include "records/TDataSet.h"
+#include "ui/common/MessageBoxService.h"
+#include "ui/common/TApplication.h"
+#include "ui/common/TDBGrid.h"
 
 #include <QMessageBox>
 #include <QPushButton>

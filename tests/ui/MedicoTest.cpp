@@ -1,9 +1,9 @@
 #include "UiFixture.h"
 
-#include "TDBGrid.h"
-#include "TDMVovaveruze.h"
-#include "TDataSet.h"
-#include "TfrmCadastroMedico.h"
+#include "records/TDMVovaveruze.h"
+#include "records/TDataSet.h"
+#include "ui/cadastros/TfrmCadastroMedico.h"
+#include "ui/common/TDBGrid.h"
 
 #include <memory>
 

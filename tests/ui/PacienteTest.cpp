@@ -1,13 +1,13 @@
 #include "UiFixture.h"
 
-#include "TBDate.h"
-#include "TBIniSettings.h"
-#include "TBPaciente.h"
-#include "TDBGrid.h"
-#include "TDMVovaveruze.h"
-#include "TDataSet.h"
-#include "TLocalizarPaciente.h"
-#include "TfrmCadastroPaciente.h"
+#include "records/TBDate.h"
+#include "records/TBPaciente.h"
+#include "records/TDMVovaveruze.h"
+#include "records/TDataSet.h"
+#include "settings/TBIniSettings.h"
+#include "ui/cadastros/TLocalizarPaciente.h"
+#include "ui/cadastros/TfrmCadastroPaciente.h"
+#include "ui/common/TDBGrid.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,14 +1,14 @@
 #include "UiFixture.h"
 
-#include "TBIniSettings.h"
-#include "TBtnImage.h"
-#include "THelpViewer.h"
-#include "TLocalizarPaciente.h"
-#include "TfrmAbertura.h"
-#include "TfrmAguarde.h"
-#include "TfrmCadastroMedico.h"
-#include "TfrmCadastroPaciente.h"
-#include "TfrmLocalizarDB.h"
+#include "settings/TBIniSettings.h"
+#include "ui/cadastros/TLocalizarPaciente.h"
+#include "ui/cadastros/TfrmCadastroMedico.h"
+#include "ui/cadastros/TfrmCadastroPaciente.h"
+#include "ui/common/TBtnImage.h"
+#include "ui/common/THelpViewer.h"
+#include "ui/shell/TfrmAbertura.h"
+#include "ui/shell/TfrmAguarde.h"
+#include "ui/shell/TfrmLocalizarDB.h"
 
 #include <QDir>
 #include <QEnterEvent>

@@ -2,10 +2,10 @@
 
 #include "ClinicalFields.h"
 #include "ExameExemplo.h"
-#include "TBExame.h"
-#include "TBIniSettings.h"
-#include "TBMedico.h"
-#include "TBPaciente.h"
+#include "records/TBExame.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
+#include "settings/TBIniSettings.h"
 
 #include <stdexcept>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Clock.h"
-#include "CurrentObjects.h"
 #include "GuiDriver.h"
 #include "QtPrinters.h"
 #include "ScriptedFileChooser.h"
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
+#include "core/Clock.h"
+#include "ui/shell/CurrentObjects.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Draws the start screen of the workstation: the product title, a projection bowl seen from the
 // patient's seat with the central test grid, and the five functions in a column on the right.
 // Every place comes from AberturaLayout.h, which the main window lays its buttons by.
-#include "AberturaLayout.h"
+#include "ui/shell/AberturaLayout.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,15 +1,15 @@
-#include "TfrmCadastroMedico.h"
+#include "ui/cadastros/TfrmCadastroMedico.h"
 
-#include "Controls.h"
-#include "CurrentObjects.h"
-#include "Guarded.h"
-#include "MessageBoxService.h"
-#include "MessageService.h"
-#include "TBIniSettings.h"
-#include "TBMedico.h"
-#include "TDBGrid.h"
-#include "TDMVovaveruze.h"
-#include "THelpViewer.h"
+#include "core/MessageService.h"
+#include "records/TBMedico.h"
+#include "records/TDMVovaveruze.h"
+#include "settings/TBIniSettings.h"
+#include "ui/common/Controls.h"
+#include "ui/common/Guarded.h"
+#include "ui/common/MessageBoxService.h"
+#include "ui/common/TDBGrid.h"
+#include "ui/common/THelpViewer.h"
+#include "ui/shell/CurrentObjects.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "FileChooser.h"
+#include "ui/common/FileChooser.h"
 
 #include <QFileDialog>
 

@@ -1,7 +1,7 @@
-#include "Guarded.h"
+#include "ui/common/Guarded.h"
 
-#include "MessageService.h"
-#include "VzError.h"
+#include "core/MessageService.h"
+#include "core/VzError.h"
 
 void RunGuarded(const std::function<void()>& action) {
     try {

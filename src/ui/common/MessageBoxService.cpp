@@ -1,4 +1,4 @@
-#include "MessageBoxService.h"
+#include "ui/common/MessageBoxService.h"
 
 #include <QApplication>
 #include <QMessageBox>

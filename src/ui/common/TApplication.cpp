@@ -1,7 +1,7 @@
-#include "TApplication.h"
+#include "ui/common/TApplication.h"
 
-#include "MessageService.h"
-#include "VzError.h"
+#include "core/MessageService.h"
+#include "core/VzError.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

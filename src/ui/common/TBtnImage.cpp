@@ -1,4 +1,4 @@
-#include "TBtnImage.h"
+#include "ui/common/TBtnImage.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "TDBGrid.h"
+#include "ui/common/TDBGrid.h"
 
-#include "TDataSet.h"
-#include "TDataSetModel.h"
+#include "records/TDataSet.h"
+#include "records/TDataSetModel.h"
 
 #include <QHeaderView>
 

@@ -1,6 +1,6 @@
-#include "THelpViewer.h"
+#include "ui/common/THelpViewer.h"
 
-#include "MessageService.h"
+#include "core/MessageService.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
-#include "CurrentObjects.h"
+#include "ui/shell/CurrentObjects.h"
 
-#include "AppHome.h"
-#include "MessageService.h"
-#include "TBIniSettings.h"
-#include "TBMedico.h"
-#include "TBPaciente.h"
-#include "TDMVovaveruze.h"
-#include "TfrmAguarde.h"
-#include "VzError.h"
+#include "core/AppHome.h"
+#include "core/MessageService.h"
+#include "core/VzError.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
+#include "records/TDMVovaveruze.h"
+#include "settings/TBIniSettings.h"
+#include "ui/shell/TfrmAguarde.h"
 
 CurrentObjects::CurrentObjects(TDMVovaveruze& dataModule) : m_dm(dataModule) {}
 

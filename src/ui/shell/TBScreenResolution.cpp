@@ -1,4 +1,4 @@
-#include "TBScreenResolution.h"
+#include "ui/shell/TBScreenResolution.h"
 
 #include <QGuiApplication>
 #include <QScreen>

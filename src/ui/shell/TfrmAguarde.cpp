@@ -1,8 +1,8 @@
-#include "TfrmAguarde.h"
+#include "ui/shell/TfrmAguarde.h"
 
-#include "AberturaLayout.h"
-#include "AppHome.h"
-#include "ScreenCentre.h"
+#include "core/AppHome.h"
+#include "ui/common/ScreenCentre.h"
+#include "ui/shell/AberturaLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,14 +1,14 @@
-#include "TfrmLocalizarDB.h"
+#include "ui/shell/TfrmLocalizarDB.h"
 
-#include "AppHome.h"
-#include "CurrentObjects.h"
-#include "FileChooser.h"
-#include "Guarded.h"
-#include "MessageService.h"
-#include "ScreenCentre.h"
-#include "TBIniSettings.h"
-#include "TDMVovaveruze.h"
-#include "VzError.h"
+#include "core/AppHome.h"
+#include "core/MessageService.h"
+#include "core/VzError.h"
+#include "records/TDMVovaveruze.h"
+#include "settings/TBIniSettings.h"
+#include "ui/common/FileChooser.h"
+#include "ui/common/Guarded.h"
+#include "ui/common/ScreenCentre.h"
+#include "ui/shell/CurrentObjects.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TDadosPac.h"
+#include "exam/TDadosPac.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "TDataObject.h"
+#include "exam/TDataObject.h"
 
-#include "Convert.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
 
 #include <limits>
 

@@ -7,7 +7,7 @@
 //   x%y%T1%T2%T3    a retested point with three
 // x and y are the whole degrees of the point's program line.
 
-#include "UConstantes.h"
+#include "exam/TExame.h"
 
 #include <QPoint>
 #include <QStringList>

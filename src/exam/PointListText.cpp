@@ -1,7 +1,7 @@
-#include "PointListText.h"
+#include "exam/PointListText.h"
 
-#include "Convert.h"
-#include "VzError.h"
+#include "core/Convert.h"
+#include "core/VzError.h"
 
 QStringList BuildPointListText(const TArrayOfTMatExame& pontos,
                                const std::vector<QPoint>& coordenadas) {
