@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPoint>
 #include <QString>
@@ -8,6 +9,8 @@
 #include <QWidget>
 #include <QtTest/QTest>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -68,18 +71,61 @@ inline QString Text(QWidget& root, const QString& name) {
     return Find<QLineEdit>(root, name).text();
 }
 
-// Runs action on the next modal window of type T as soon as it is open (its event loop runs
-// the check), without waiting for any fixed time. The action must close the window. A window
-// that never opens leaves the action unrun; the caller's expectations then fail.
-template <class T> void WhenModal(std::function<void(T&)> action, int tries = 10000) {
-    QTimer::singleShot(0, qApp, [action, tries] {
-        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            action(*modal);
+// The expectation that a modal window of type T opens: as soon as one is the active modal
+// window (its own event loop runs the check), the action runs on it; the action must close it.
+// Hold the returned object while the test does what opens the window. When it goes, a window
+// that has not opened yet gets a few seconds more, and one that never opens fails the test:
+// a dialog the test counted on must not be skipped without a word.
+template <class T> class [[nodiscard]] ModalExpectation {
+public:
+    explicit ModalExpectation(std::function<void(T&)> action) : m_state(std::make_shared<State>()) {
+        m_state->action = std::move(action);
+        poll(m_state);
+    }
+    ModalExpectation(ModalExpectation&&) = default;
+    ModalExpectation(const ModalExpectation&) = delete;
+    ModalExpectation& operator=(const ModalExpectation&) = delete;
+    ~ModalExpectation() {
+        if (!m_state)
             return;
-        }
-        if (tries > 0)
-            WhenModal<T>(action, tries - 1);
-    });
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_state->ran && waited.elapsed() < kPatienceMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        m_state->over = true;
+        if (!m_state->ran)
+            ADD_FAILURE() << "the modal window " << T::staticMetaObject.className()
+                          << " never opened";
+    }
+    bool Ran() const { return m_state->ran; }
+
+private:
+    static constexpr int kPatienceMs = 2000;
+    struct State {
+        std::function<void(T&)> action;
+        bool ran = false;
+        bool over = false;
+    };
+    // One zero-delay check per turn of whichever event loop runs, until the window opens or
+    // the expectation is over.
+    static void poll(const std::shared_ptr<State>& state) {
+        QTimer::singleShot(0, qApp, [state] {
+            if (state->over || state->ran)
+                return;
+            if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                state->ran = true;
+                state->action(*modal);
+                return;
+            }
+            poll(state);
+        });
+    }
+
+    std::shared_ptr<State> m_state;
+};
+
+template <class T> ModalExpectation<T> WhenModal(std::function<void(T&)> action) {
+    return ModalExpectation<T>(std::move(action));
 }
 
 } // namespace GuiDriver

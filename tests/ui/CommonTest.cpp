@@ -8,8 +8,10 @@
 #include "ui/common/TApplication.h"
 #include "ui/common/TDBGrid.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <gtest/gtest-spi.h>
 
 using namespace GuiDriver;
 
@@ -31,7 +33,7 @@ TEST(MessageBoxServiceTest, AnswersWithTheButtonPressedOrTheCautiousOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.press));
         QString texto, titulo, sim;
-        WhenModal<QMessageBox>([&](QMessageBox& box) {
+        const auto caixa = WhenModal<QMessageBox>([&](QMessageBox& box) {
             texto = box.text();
             titulo = box.windowTitle();
             if (QAbstractButton* yes = box.button(QMessageBox::Yes))
@@ -51,6 +53,74 @@ TEST(MessageBoxServiceTest, AnswersWithTheButtonPressedOrTheCautiousOne) {
         if (c.buttons == MessageService::Buttons::YesNo) {
             EXPECT_EQ(sim, "&Sim");
         }
+    }
+}
+
+// The test kit is as strict as the operator it stands for: a question nobody scripted is a
+// failure of the test, never a silent Yes.
+namespace {
+
+MessageService::Answer askUnscripted(MessageService::Buttons buttons) {
+    ScriptedMessageService messages;
+    return messages.show("Apagar o exame?", "Aviso", buttons, MessageService::Icon::Question);
+}
+
+void scriptNoForAnOkCancel() {
+    ScriptedMessageService messages;
+    messages.answers = {MessageService::Answer::No};
+    EXPECT_EQ(messages.show("Continuar?", "Aviso", MessageService::Buttons::OkCancel,
+                            MessageService::Icon::Question),
+              MessageService::Answer::Cancel);
+}
+
+void leaveAnAnswerUnasked() {
+    ScriptedMessageService messages;
+    messages.answers = {MessageService::Answer::Yes};
+    MessageService::inform("Exame gravado.");
+}
+
+void expectADialogThatNeverOpens() {
+    const auto dialog = WhenModal<QDialog>([](QDialog& d) { d.accept(); });
+}
+
+} // namespace
+
+TEST(TestKitTest, AnUnscriptedQuestionFailsWithItsTextAndGetsTheCautiousAnswer) {
+    struct Case {
+        MessageService::Buttons buttons;
+        MessageService::Answer cautious;
+    };
+    for (const Case& c :
+         {Case{MessageService::Buttons::YesNo, MessageService::Answer::No},
+          Case{MessageService::Buttons::YesNoCancel, MessageService::Answer::Cancel},
+          Case{MessageService::Buttons::OkCancel, MessageService::Answer::Cancel},
+          Case{MessageService::Buttons::RetryCancel, MessageService::Answer::Cancel}}) {
+        MessageService::Answer answer = MessageService::Answer::Yes;
+        EXPECT_NONFATAL_FAILURE(answer = askUnscripted(c.buttons),
+                                "unscripted question: \"Apagar o exame?\"");
+        EXPECT_EQ(answer, c.cautious);
+    }
+    EXPECT_NONFATAL_FAILURE(scriptNoForAnOkCancel(), "is not a button of \"Continuar?\"");
+}
+
+TEST(TestKitTest, NoticesTakeNoAnswerAndAnAnswerNeverAskedForFails) {
+    EXPECT_NONFATAL_FAILURE(leaveAnAnswerUnasked(), "never asked for");
+
+    ScriptedMessageService messages;
+    messages.answers = {MessageService::Answer::No};
+    MessageService::error("Falha ao ler o arquivo.");
+    EXPECT_FALSE(MessageService::askYesNo("Apagar o paciente?"));
+    EXPECT_EQ(messages.texts(), QStringList({"Falha ao ler o arquivo.", "Apagar o paciente?"}));
+}
+
+TEST(TestKitTest, WhenModalFailsWhenItsWindowNeverOpens) {
+    EXPECT_NONFATAL_FAILURE(expectADialogThatNeverOpens(), "QDialog never opened");
+
+    QDialog dialog;
+    {
+        const auto expected = WhenModal<QDialog>([](QDialog& d) { d.done(7); });
+        EXPECT_EQ(dialog.exec(), 7);
+        EXPECT_TRUE(expected.Ran());
     }
 }
 

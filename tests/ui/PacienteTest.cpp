@@ -380,7 +380,7 @@ TEST_F(LocalizarPacienteTest, ADoubleClickChoosesThatRowsPatientAndCloses) {
 }
 
 TEST_F(PacienteScreenTest, LocalizarLeavesTheChosenPatientCurrentInTheFullList) {
-    WhenModal<TLocalizarPaciente>([](TLocalizarPaciente& dialog) {
+    const auto busca = WhenModal<TLocalizarPaciente>([](TLocalizarPaciente& dialog) {
         Type(dialog, "txtLocalizar", "Francisca");
         auto& g = Find<TDBGrid>(dialog, "DBGrid1");
         const QPoint at = g.visualRect(g.model()->index(0, 1)).center();

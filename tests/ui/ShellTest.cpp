@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, FunctionsOpenTheirScreensModally) {
     ASSERT_TRUE(dm().Connected());
 
     int modo = -1;
-    WhenModal<TfrmCadastroPaciente>([&](TfrmCadastroPaciente& tela) {
+    const auto pacientes = WhenModal<TfrmCadastroPaciente>([&](TfrmCadastroPaciente& tela) {
         modo = tela.Modo();
         tela.close();
     });
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, FunctionsOpenTheirScreensModally) {
     EXPECT_EQ(modo, TfrmCadastroPaciente::Navegando);
 
     QString titulo;
-    WhenModal<TfrmCadastroMedico>([&](TfrmCadastroMedico& tela) {
+    const auto medicos = WhenModal<TfrmCadastroMedico>([&](TfrmCadastroMedico& tela) {
         titulo = tela.windowTitle();
         tela.close();
     });
@@ -167,7 +167,9 @@ TEST_F(MainWindowTest, AMissingDatabaseFileIsCreatedOnlyWhenTheOperatorAgrees) {
         TBIniSettings::WriteKey(CurrentObjects::SettingsPath(), "Str", false, c.pathBD, "PathBD",
                                 "DATABASE");
         messages.shown.clear();
-        messages.answers = {c.answer};
+        // A wrong setting is no first start: no question may be asked then.
+        if (c.asked)
+            messages.answers = {c.answer};
         {
             TfrmAbertura main(objects);
             Show(main);
