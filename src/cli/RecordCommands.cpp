@@ -4,6 +4,7 @@
 #include "cli/CommandTable.h"
 #include "cli/DemoHistory.h"
 #include "core/AppHome.h"
+#include "records/CamposCadastro.h"
 #include "records/DatabaseCreator.h"
 #include "records/TBExame.h"
 #include "records/TBMedico.h"
@@ -39,6 +40,10 @@ int patientAdd(const CommandArgs& args, QTextStream& out) {
     CliDatabase db(args.Value("--db"));
     TBPaciente paciente(db.dm());
     const QString ficha = args.Value("--ficha");
+    // The patient screen's own checks and messages, in its order.
+    if (const auto recusa = CamposCadastro::ConferirPaciente(
+            ficha, args.Value("--nome"), args.Value("--nascimento"), args.Value("--cpf")))
+        throw VzError(recusa->mensagem);
     if (!paciente.ValidatePaciente(ficha, QStringLiteral("1"), args.Value("--nome"),
                                    args.Value("--cpf"), args.Value("--nascimento")))
         throw VzError(

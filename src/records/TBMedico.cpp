@@ -1,5 +1,7 @@
 #include "records/TBMedico.h"
 
+#include "records/CamposCadastro.h"
+
 TBMedico::TBMedico(TDMVovaveruze& dm) : m_dados(dm) {}
 
 bool TBMedico::ValidateMedico(const QString& nome, const QString& crm) {
@@ -8,8 +10,12 @@ bool TBMedico::ValidateMedico(const QString& nome, const QString& crm) {
         m_motivo = QStringLiteral("O nome do médico deve ter de 1 a %1 caracteres").arg(kMaxNome);
         return false;
     }
-    if (crm.size() > kMaxCRM) {
-        m_motivo = QStringLiteral("O CRM deve ter no máximo %1 caracteres").arg(kMaxCRM);
+    if (!CamposCadastro::TextoLegivel(nome)) {
+        m_motivo = QStringLiteral("O nome do médico contém caracteres inválidos");
+        return false;
+    }
+    if (crm.size() > kMaxCRM || !CamposCadastro::TextoLegivel(crm)) {
+        m_motivo = QStringLiteral("O CRM deve ter no máximo %1 caracteres legíveis").arg(kMaxCRM);
         return false;
     }
     m_nome = nome;

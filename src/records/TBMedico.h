@@ -15,8 +15,8 @@ public:
 
     explicit TBMedico(TDMVovaveruze& dm);
 
-    // A name of 1 to 40 characters and a CRM of at most 10 (it may be empty) are held for the
-    // next save.
+    // A legible name (CamposCadastro::TextoLegivel) of 1 to 40 characters and a legible CRM of
+    // at most 10 (it may be empty) are held for the next save.
     bool ValidateMedico(const QString& nome, const QString& crm);
     const QString& MotivoRecusa() const { return m_motivo; }
 
@@ -25,6 +25,8 @@ public:
     void UpdateMedico(int id, const QString& nome, const QString& crm);
     void DeleteMedico();
     void RefreshMedicos() { m_dados.RefreshMedicos(); }
+    // Stands on the doctor with that ID; false, on the last row, when the list lacks it.
+    bool GotoID(int id) { return m_dados.GotoID(id); }
     void SaveBookmark() { m_dados.SaveBookmark(); }
     void GotoBookmark() { m_dados.GotoBookmark(); }
 

@@ -1,6 +1,7 @@
 #include "records/TBPaciente.h"
 
 #include "core/Convert.h"
+#include "records/CamposCadastro.h"
 
 namespace {
 
@@ -25,22 +26,29 @@ bool TBPaciente::ValidatePaciente(const QString& numFicha, const QString& id, co
                                   const QString& cpf, const QString& dataNascimento) {
     m_motivo.clear();
     int ficha = 0;
-    if (!TryStrToInt(numFicha, ficha))
+    if (!TryStrToInt(numFicha, ficha) || ficha <= 0)
         return refuse(QStringLiteral("Número de ficha inválido: '%1'").arg(numFicha));
     m_numFicha = ficha;
     m_id = StrToInt(id);
     // The last character counts too: "Ana B" is as much a name as "Ana".
     if (!hasAsciiLetter(nome))
         return refuse(QStringLiteral("O nome deve conter letras"));
+    if (!CamposCadastro::TextoLegivel(nome))
+        return refuse(QStringLiteral("O nome contém caracteres inválidos"));
     if (nome.size() > kMaxNome)
         return refuse(QStringLiteral("O nome deve ter no máximo %1 caracteres").arg(kMaxNome));
     m_nome = nome;
-    if (cpf.size() > kMaxCPF)
-        return refuse(QStringLiteral("O CPF deve ter no máximo %1 caracteres").arg(kMaxCPF));
+    // A record may leave the CPF empty; one that is given is its 11 digits.
+    if (!cpf.isEmpty() && !CamposCadastro::CpfValido(cpf))
+        return refuse(QStringLiteral("O CPF deve ter os seus %1 algarismos").arg(kMaxCPF));
     m_cpf = cpf;
     if (!ValidateDataNascimento(dataNascimento))
         return false;
     m_nascimento = *TBDate::ParseDate(dataNascimento);
+    if (m_nascimento.year() < CamposCadastro::kAnoMinimo)
+        return refuse(QStringLiteral("Data de nascimento anterior a %1: '%2'")
+                          .arg(CamposCadastro::kAnoMinimo)
+                          .arg(dataNascimento));
     m_idade = m_date.GetIdade();
     m_dados.SetIdade(m_idade);
     return true;
@@ -58,7 +66,11 @@ int TBPaciente::SaveNewPaciente() {
 }
 
 void TBPaciente::UpdatePaciente() {
-    m_dados.UpdatePaciente(GetID(), m_nome, m_nascimento, m_cpf, m_numFicha);
+    UpdatePaciente(GetID());
+}
+
+void TBPaciente::UpdatePaciente(int id) {
+    m_dados.UpdatePaciente(id, m_nome, m_nascimento, m_cpf, m_numFicha);
 }
 
 void TBPaciente::DeletePaciente() {

@@ -17,10 +17,12 @@ public:
 
     explicit TBPaciente(TDMVovaveruze& dm);
 
-    // Checks, in order: the record number is a whole number, the ID text converts (raises
-    // ConvertError otherwise), the name has a letter A-Z and at most 40 characters, the CPF at
-    // most 11, the birth date is a d/m/y date of someone at least one year old. On success the
-    // values are held for the next save; on failure MotivoRecusa() says which check refused.
+    // Checks, in order: the record number is a whole number above 0, the ID text converts
+    // (raises ConvertError otherwise), the name has a letter A-Z, is legible
+    // (CamposCadastro::TextoLegivel) and has at most 40 characters, the CPF is empty or its 11
+    // digits, the birth date is a d/m/y date from 1900 on of someone at least one year old. On
+    // success the values are held for the next save; on failure MotivoRecusa() says which check
+    // refused.
     bool ValidatePaciente(const QString& numFicha, const QString& id, const QString& nome,
                           const QString& cpf, const QString& dataNascimento);
     bool ValidateDataNascimento(const QString& dataNascimento);
@@ -30,6 +32,8 @@ public:
     int SaveNewPaciente();
     // The current patient of the list takes the held values.
     void UpdatePaciente();
+    // The patient with that ID takes them, wherever the list stands.
+    void UpdatePaciente(int id);
     void DeletePaciente();
 
     void SaveBookmark() { m_dados.SaveBookmark(); }

@@ -17,6 +17,7 @@ public:
     void UpdateMedico(int id, const QString& nome, const QString& crm);
     void DeleteMedico(int id);
     void RefreshMedicos();
+    bool GotoID(int id);
     int GetIDByNome(const QString& nome);
     bool MedicoSemPacientes(int idMedico);
 

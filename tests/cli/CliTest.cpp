@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,15 +59,27 @@ TEST_F(CliTest, RecordsAreAddedThroughTheirValidation) {
         QStringList arguments;
         QString message;
     };
+    // The patient screen's own checks and messages.
     const QList<Case> refused = {
-        {{"--nome", "Outra", "--nascimento", "01/01/1980", "--cpf", "1", "--ficha", "7"},
+        {{"--nome", "Outra", "--nascimento", "01/01/1980", "--cpf", "98765432100", "--ficha", "7"},
          "Já existe paciente com ficha: 7"},
         {{"--nome", "Outra", "--nascimento", "10-05-1950", "--cpf", "1", "--ficha", "8"},
-         "Data de nascimento"},
+         "Data de nascimento inválida!"},
+        {{"--nome", "Outra", "--nascimento", "31/12/1899", "--cpf", "98765432100", "--ficha", "8"},
+         "Data de nascimento inválida!"},
         {{"--nome", QString(41, 'a'), "--nascimento", "01/01/1980", "--cpf", "1", "--ficha", "8"},
-         "nome"},
+         "O nome do paciente deve ter no máximo 40 caracteres!"},
+        {{"--nome", "Outra\x1b[2J", "--nascimento", "01/01/1980", "--cpf", "1", "--ficha", "8"},
+         "O nome do paciente contém caracteres inválidos!"},
         {{"--nome", "Outra", "--nascimento", "01/01/1980", "--cpf", "123456789012", "--ficha", "8"},
-         "CPF"},
+         "CPF inválido!"},
+        {{"--nome", "Outra", "--nascimento", "01/01/1980", "--cpf", "987.654.321", "--ficha", "8"},
+         "CPF inválido!"},
+        {{"--nome", "Outra", "--nascimento", "01/01/1980", "--cpf", "98765432100", "--ficha", "0"},
+         "Número de ficha inválido. Seu valor deve ser um número maior que zero!"},
+        {{"--nome", "Outra", "--nascimento", "01/01/1980", "--cpf", "98765432100", "--ficha",
+          "oito"},
+         "Número de ficha inválido. Seu valor deve ser numérico!"},
     };
     for (const Case& c : refused) {
         const Result r =
@@ -75,6 +88,20 @@ TEST_F(CliTest, RecordsAreAddedThroughTheirValidation) {
         ASSERT_EQ(r.errLines.size(), 1) << c.message.toStdString();
         EXPECT_TRUE(r.errLines[0].contains(c.message)) << r.errLines[0].toStdString();
     }
+
+    // A name that is not valid UTF-8 (a Latin-1 "ã" typed on a misconfigured terminal) is
+    // refused, not stored with replacement characters.
+    QProcess shell;
+    shell.setWorkingDirectory(home());
+    shell.start("/bin/sh",
+                {"-c",
+                 "exec \"$0\" patient add --db VZ800.FDB --nome \"$(printf 'Jo\\343o')\" "
+                 "--nascimento 01/01/1980 --cpf 98765432100 --ficha 9 --home \"$1\"",
+                 QStringLiteral(VZ800_BIN_DIR "/vz800-cli"), home()});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()).trimmed(),
+              "vz800-cli: O nome do paciente contém caracteres inválidos!");
 
     db.Reconnect();
     TBPaciente paciente(db.DataModule());

@@ -220,7 +220,7 @@ TEST_F(RecordsTest, BrowseDatasetsRunTheirOwnQueryAgainAfterACommit) {
 
 TEST_F(RecordsTest, EveryChangeIsOnTheDiskWhenTheCallReturns) {
     TBPaciente paciente(dm());
-    ASSERT_TRUE(paciente.ValidatePaciente("5", "1", "Pedro Alves", "123", "03/03/1960"));
+    ASSERT_TRUE(paciente.ValidatePaciente("5", "1", "Pedro Alves", "12345678909", "03/03/1960"));
     paciente.SaveNewPaciente();
     ASSERT_TRUE(paciente.FindByNumFicha(5));
     paciente.DeletePaciente();

@@ -70,6 +70,18 @@ TEST_F(RecordsTest, BadPatientDataIsRefusedAndNothingIsWritten) {
         {"12", "123 456", "", "10/05/1950", false},
         {"12", "Maria", "123456789012", "10/05/1950", false},
         {"12", "Maria", "", "10-05-1950", false},
+        // Positive record numbers, legible names, a CPF of 11 digits, born from 1900 on.
+        {"0", "Maria", "", "10/05/1950", false},
+        {"-12", "Maria", "", "10/05/1950", false},
+        {"12", "Maria\nSilva", "", "10/05/1950", false},
+        {"12", "Maria\x01", "", "10/05/1950", false},
+        {"12", QString("Maria ") + QChar::ReplacementCharacter, "", "10/05/1950", false},
+        {"12", QString("Maria ") + QChar(0xD800), "", "10/05/1950", false},
+        {"12", "Maria Conceição 😀", "", "10/05/1950", true},
+        {"12", "Maria", "1234567890", "10/05/1950", false},
+        {"12", "Maria", "1234567890a", "10/05/1950", false},
+        {"12", "Maria", "12345678909", "01/01/1900", true},
+        {"12", "Maria", "12345678909", "31/12/1899", false},
     };
     for (const Case& c : cases) {
         TBPaciente paciente(dm());
@@ -184,6 +196,9 @@ TEST_F(RecordsTest, DoctorNamesAndCrmsHaveTheirLimits) {
         {"", "123", false},
         {"Dr. Paulo", "", true},
         {"Dr. Paulo", QString(11, '1'), false},
+        {"Dr.\tPaulo", "", false},
+        {QString("Dr. Paulo") + QChar::ReplacementCharacter, "", false},
+        {"Dr. Paulo", "12\r\n3", false},
     };
     for (const auto& [nome, crm, ok] : cases) {
         TBMedico medico(dm());

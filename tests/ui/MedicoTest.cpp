@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "records/TBMedico.h"
 #include "records/TDMVovaveruze.h"
 #include "records/TDataSet.h"
 #include "ui/cadastros/TfrmCadastroMedico.h"
@@ -36,6 +37,16 @@ protected:
         }
         FAIL() << "no doctor " << nome.toStdString();
     }
+    QString crmDe(const QString& nome) {
+        TDataSet& ops = dm().IBQueryMedicoOperation;
+        ops.SetSQL("SELECT CRM FROM MEDICO WHERE NOME = :n");
+        ops.SetParam("n", nome);
+        ops.Open();
+        const QString crm = ops.AsString("CRM");
+        ops.Close();
+        return crm;
+    }
+    int idDe(const QString& nome) { return TBMedico(dm()).GetIDByNome(nome); }
     bool editavel() {
         return Find<QWidget>(tela, "txtNome").isEnabled() &&
                Find<QWidget>(tela, "txtCRM").isEnabled() &&
@@ -73,8 +84,64 @@ TEST_F(MedicoScreenTest, ANewDoctorIsSavedAndAnEmptyNameRefused) {
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(tela.Modo(), TfrmCadastroMedico::NavegandoAposGravar);
     EXPECT_TRUE(nomes().contains("Dr. Paulo Mendes"));
-    EXPECT_TRUE(Text(tela, "txtNome").isEmpty());
     EXPECT_FALSE(editavel());
+    // The saved doctor is the current row and the one shown; "Editar" at once changes that
+    // doctor, never the first of the list.
+    EXPECT_EQ(lista().AsString("NOME"), "Dr. Paulo Mendes");
+    EXPECT_EQ(Text(tela, "txtNome"), "Dr. Paulo Mendes");
+    Click(tela, "btnEditar");
+    Type(tela, "txtCRM", "77001");
+    Click(tela, "btnAtualizar");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(crmDe("Dr. Paulo Mendes"), "77001");
+    EXPECT_EQ(crmDe("Dra. Helena Martins"), "52123456");
+    EXPECT_EQ(nomes().size(), DemoRows::kMedicos.size() + 1);
+}
+
+TEST_F(MedicoScreenTest, AnEditReturnsToTheEditedDoctorWhereverTheListPutsIt) {
+    TBMedico outro(dm());
+    ASSERT_TRUE(outro.ValidateMedico("Dr. Zeca Prado", "1"));
+    outro.SaveNewMedico();
+    lista().Open();
+    IrPara("Dra. Luísa Campos"); // third row of four
+    Click(tela, "btnEditar");
+    // Meanwhile another workstation deletes a doctor listed before her: the row she stood on
+    // now holds the next doctor.
+    {
+        TDMVovaveruze estacao;
+        ASSERT_EQ(estacao.ConnectDatabase(db.Path()), 0);
+        TBMedico medico(estacao);
+        medico.RefreshMedicos();
+        ASSERT_TRUE(medico.GotoID(idDe("Dr. Ricardo Alves")));
+        medico.DeleteMedico();
+    }
+    Type(tela, "txtCRM", "44002");
+    Click(tela, "btnAtualizar");
+    EXPECT_EQ(lista().AsString("NOME"), "Dra. Luísa Campos");
+    EXPECT_EQ(Text(tela, "txtNome"), "Dra. Luísa Campos");
+    EXPECT_EQ(Text(tela, "txtCRM"), "44002");
+    EXPECT_EQ(crmDe("Dr. Zeca Prado"), "1");
+}
+
+TEST_F(MedicoScreenTest, EscAsksBeforeDiscardingADoctorBeingTyped) {
+    const QString pergunta = "Descartar os dados do médico que estão sendo digitados?";
+    Click(tela, "btnNovo");
+    Type(tela, "txtNome", "Dr. Paulo Mendes");
+    messages.answers = {MessageService::Answer::No};
+    QTest::keyClick(&tela, Qt::Key_Escape);
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(Text(tela, "txtNome"), "Dr. Paulo Mendes");
+    messages.answers = {MessageService::Answer::Yes};
+    tela.close();
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_EQ(messages.texts(), QStringList({pergunta, pergunta}));
+    EXPECT_FALSE(nomes().contains("Dr. Paulo Mendes"));
+
+    Show(tela);
+    messages.shown.clear();
+    Click(tela, "btnFechar");
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(MedicoScreenTest, EditingUpdatesTheCurrentDoctor) {

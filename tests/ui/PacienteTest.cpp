@@ -57,6 +57,16 @@ protected:
     TfrmCadastroPaciente& w() { return *tela; }
     TDBGrid& grid() { return Find<TDBGrid>(w(), "dbgPaciente"); }
     TDataSet& lista() { return dm().IBQueryPaciente; }
+    // The stored CPF of the patient with that record number; null when there is none.
+    QString cpfDaFicha(int ficha) {
+        TDataSet& ops = dm().IBQueryPacienteOperation;
+        ops.SetSQL("SELECT CPF FROM PACIENTE WHERE NUMFICHA = :f");
+        ops.SetParam("f", ficha);
+        ops.Open();
+        const QString cpf = ops.IsEmpty() ? QString() : ops.AsString("CPF");
+        ops.Close();
+        return cpf;
+    }
     int totalPacientes() {
         TDataSet& ops = dm().IBQueryPacienteOperation;
         ops.SetSQL("SELECT COUNT(*) AS N FROM PACIENTE");
@@ -139,24 +149,33 @@ TEST_F(PacienteScreenTest, FieldChecksStopAtTheFirstFailure) {
         const char* message;
         const char* focus;
     };
+    const char* const kFicha = "Número de ficha inválido. Seu valor deve ser numérico!";
+    const char* const kFichaPositiva =
+        "Número de ficha inválido. Seu valor deve ser um número maior que zero!";
+    const char* const kData = "Data de nascimento inválida!";
     const Case cases[] = {
-        {"4a", "Pedro Nunes", "01/02/1950", "1",
-         "Número de ficha inválido. Seu valor deve ser numérico!", "txtNumFicha"},
-        {"", "Pedro Nunes", "01/02/1950", "1",
-         "Número de ficha inválido. Seu valor deve ser numérico!", "txtNumFicha"},
-        {"42 ", "Pedro Nunes", "01/02/1950", "1",
-         "Número de ficha inválido. Seu valor deve ser numérico!", "txtNumFicha"},
+        {"4a", "Pedro Nunes", "01/02/1950", "1", kFicha, "txtNumFicha"},
+        {"", "Pedro Nunes", "01/02/1950", "1", kFicha, "txtNumFicha"},
+        {"42 ", "Pedro Nunes", "01/02/1950", "1", kFicha, "txtNumFicha"},
+        {"0", "Pedro Nunes", "01/02/1950", "12345678909", kFichaPositiva, "txtNumFicha"},
+        {"-7", "Pedro Nunes", "01/02/1950", "12345678909", kFichaPositiva, "txtNumFicha"},
         {"42", "", "31/02/1950", "1", "Você deve inserir um nome para o paciente!", "txtNome"},
-        {"42", "Pedro Nunes", "31/02/1950", "1", "Data de nascimento inválida!",
-         "txtDataNascimento"},
-        {"42", "Pedro Nunes", "01/02/19", "1", "Data de nascimento inválida!", "txtDataNascimento"},
+        {"42", "Pedro\tNunes", "01/02/1950", "12345678909",
+         "O nome do paciente contém caracteres inválidos!", "txtNome"},
+        {"42", "Pedro Nunes", "31/02/1950", "1", kData, "txtDataNascimento"},
+        {"42", "Pedro Nunes", "01/02/19", "1", kData, "txtDataNascimento"},
+        {"42", "Pedro Nunes", "31/12/1899", "12345678909", kData, "txtDataNascimento"},
         {"42", "Pedro Nunes", "01/02/1950", "", "CPF inválido!", "txtCPF"},
+        {"42", "Pedro Nunes", "01/02/1950", "1234567890", "CPF inválido!", "txtCPF"},
+        {"42", "Pedro Nunes", "01/02/1950", "123.456.789", "CPF inválido!", "txtCPF"},
     };
     Click(w(), "btnNovo");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         messages.shown.clear();
-        Preencher(c.ficha, QString::fromUtf8(c.nome), c.nascimento, c.cpf);
+        Preencher(c.ficha, "", c.nascimento, c.cpf);
+        // A control character cannot be typed; it arrives pasted.
+        Find<QLineEdit>(w(), "txtNome").setText(QString::fromUtf8(c.nome));
         Click(w(), "btnAtualizar");
         ASSERT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(messages.shown[0].caption, "VZ800");
@@ -169,12 +188,13 @@ TEST_F(PacienteScreenTest, FieldChecksStopAtTheFirstFailure) {
 }
 
 TEST_F(PacienteScreenTest, APatientObjectRefusalAbandonsTheEdit) {
-    // Born this year (the clock stands on 10/06/2024), or in the future: under one year old.
-    for (const char* nascimento : {"01/01/2024", "05/03/2031"}) {
+    // Born this year (the clock stands on 10/06/2024), last year in a later month, or in the
+    // future: under one year old by the month rule.
+    for (const char* nascimento : {"01/01/2024", "01/07/2023", "05/03/2031"}) {
         SCOPED_TRACE(nascimento);
         messages.shown.clear();
         Click(w(), "btnNovo");
-        Preencher("42", "Bebê Nunes", nascimento, "1");
+        Preencher("42", "Bebê Nunes", nascimento, "12345678909");
         Click(w(), "btnAtualizar");
         EXPECT_EQ(messages.texts(), QStringList{"Dados incorretos do paciente."});
         EXPECT_EQ(w().Modo(), TfrmCadastroPaciente::NavegandoAposGravar);
@@ -197,21 +217,76 @@ TEST_F(PacienteScreenTest, ANewPatientWithATakenRecordNumberStaysNew) {
     EXPECT_EQ(totalPacientes(), DemoRows::kPacientes.size());
 }
 
-TEST_F(PacienteScreenTest, ANewPatientIsSavedAndTheGridStandsOnTheLastName) {
+TEST_F(PacienteScreenTest, ASavedPatientIsTheOneShownEditedAndDeletedNext) {
     Click(w(), "btnNovo");
     Preencher(" 42", "Pedro Nunes", "01/02/1950", "12345678909");
     Click(w(), "btnAtualizar");
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(w().Modo(), TfrmCadastroPaciente::NavegandoAposGravar);
     EXPECT_EQ(totalPacientes(), DemoRows::kPacientes.size() + 1);
-    for (const char* campo : {"txtNumFicha", "txtNome", "txtCPF"})
-        EXPECT_TRUE(Text(w(), campo).isEmpty()) << campo;
     const QStringList names = gridNames(grid());
     EXPECT_EQ(names, sorted(demoNames() << "Pedro Nunes"));
-    EXPECT_EQ(lista().AsString("NOME"), names.last());
-    EXPECT_EQ(grid().currentIndex().row(), names.size() - 1);
-    EXPECT_TRUE(objects.PacienteAtual()->FindByNumFicha(42));
-    EXPECT_EQ(objects.PacienteAtual()->GetIdade(), 74);
+    // The saved patient is the current row, its stored values in the fields.
+    EXPECT_EQ(lista().AsString("NOME"), "Pedro Nunes");
+    EXPECT_EQ(grid().currentIndex().row(), names.indexOf("Pedro Nunes"));
+    EXPECT_EQ(Text(w(), "txtNumFicha"), "42");
+    EXPECT_EQ(Text(w(), "txtNome"), "Pedro Nunes");
+    EXPECT_EQ(Text(w(), "txtCPF"), "12345678909");
+    EXPECT_EQ(Find<QLabel>(w(), "lblIdade").text(), "74");
+
+    // "Editar" at once changes that patient and nobody else: the last name of the list, which
+    // used to be current here, keeps its record.
+    Click(w(), "btnEditar");
+    EXPECT_EQ(Text(w(), "txtNome"), "Pedro Nunes");
+    Type(w(), "txtCPF", "98765432100");
+    Click(w(), "btnAtualizar");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(cpfDaFicha(42), "98765432100");
+    EXPECT_EQ(cpfDaFicha(105), "28625587887"); // SILVANA Costa Ribeiro, last by name
+    EXPECT_EQ(Text(w(), "txtCPF"), "98765432100");
+
+    // "Apagar" deletes the patient shown.
+    Click(w(), "btnApagar");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(cpfDaFicha(42).isNull());
+    EXPECT_EQ(totalPacientes(), DemoRows::kPacientes.size());
+}
+
+TEST_F(PacienteScreenTest, EscOrCloseAsksBeforeDiscardingAPatientBeingTyped) {
+    Click(w(), "btnNovo");
+    Preencher("42", "Pedro Nunes", "01/02/1950", "12345678909");
+    const QString pergunta = "Descartar os dados do paciente que estão sendo digitados?";
+    messages.answers = {MessageService::Answer::No};
+    QTest::keyClick(&w(), Qt::Key_Escape);
+    EXPECT_EQ(messages.texts(), QStringList{pergunta});
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(w().Modo(), TfrmCadastroPaciente::NovoPaciente);
+    EXPECT_EQ(Text(w(), "txtNome"), "Pedro Nunes");
+
+    messages.answers = {MessageService::Answer::No, MessageService::Answer::No};
+    w().close();
+    EXPECT_TRUE(w().isVisible());
+    Click(w(), "btnFechar");
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(messages.texts(), QStringList({pergunta, pergunta, pergunta}));
+    messages.answers = {MessageService::Answer::Yes};
+    w().close();
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(totalPacientes(), DemoRows::kPacientes.size());
+
+    // Browsing, and editing, the same way: browsing closes without a word.
+    messages.shown.clear();
+    Abrir();
+    Click(w(), "btnEditar");
+    messages.answers = {MessageService::Answer::Yes};
+    QTest::keyClick(&w(), Qt::Key_Escape);
+    EXPECT_EQ(messages.texts(), QStringList{pergunta});
+    EXPECT_FALSE(w().isVisible());
+    Abrir();
+    messages.shown.clear();
+    w().close();
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(PacienteScreenTest, EditingKeepsTheEditedPatientCurrent) {
@@ -294,6 +369,20 @@ TEST_F(PacienteScreenTest, ANewDayRefreshesEveryAge) {
         lista().First();
         const QDate nascimento = lista().AsDate("DATANASCIMENTO");
         EXPECT_EQ(lista().AsInteger("IDADE"), c.refresh ? TBDate::IdadeEm(nascimento, hoje) : 1);
+        // The day is remembered: a later opening that day, even after a restart, walks over
+        // nobody.
+        EXPECT_EQ(LastAccess(), "10/06/2024");
+        for (bool restart : {false, true}) {
+            tela.reset();
+            if (restart)
+                objects.LoadSettings();
+            ops.SetSQL("UPDATE PACIENTE SET IDADE = 1");
+            ops.ExecSQL();
+            lista().Open();
+            Abrir();
+            lista().First();
+            EXPECT_EQ(lista().AsInteger("IDADE"), 1) << "restart " << restart;
+        }
     }
 }
 

@@ -71,7 +71,7 @@ void TfrmCadastroMedico::montarTela() {
     OnClick(m_btnAtualizar, this, &TfrmCadastroMedico::atualizar);
     OnClick(m_btnCancelar, this, &TfrmCadastroMedico::cancelar);
     OnClick(btnAjuda, this, &TfrmCadastroMedico::ajuda);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    OnClick(btnFechar, this, &TfrmCadastroMedico::fechar);
     connect(m_grid, &TDBGrid::RowChosen, this, [this] {
         RunGuarded([this] {
             if (temMedico())
@@ -131,15 +131,43 @@ void TfrmCadastroMedico::editar() {
     // Without a current doctor the save would update nobody and look like it worked.
     if (!temMedico())
         return;
+    // The edit starts from the stored values of the current doctor, who takes the save by ID.
+    copiarLinha();
+    m_idEditado = medico().GetID();
     SetModo(Editando);
 }
 
 void TfrmCadastroMedico::cancelar() {
     SetModo(Navegando);
+    mostrarAtual();
+}
+
+void TfrmCadastroMedico::mostrarAtual() {
     if (temMedico())
         copiarLinha();
     else
         limparCampos();
+}
+
+bool TfrmCadastroMedico::descartarDigitacao() {
+    if (m_modo != NovoMedico && m_modo != Editando)
+        return true;
+    if (!MessageService::askYesNo(
+            QStringLiteral("Descartar os dados do médico que estão sendo digitados?")))
+        return false;
+    cancelar();
+    return true;
+}
+
+// Esc, and the close box through QDialog::closeEvent, end here.
+void TfrmCadastroMedico::reject() {
+    if (descartarDigitacao())
+        QDialog::reject();
+}
+
+void TfrmCadastroMedico::fechar() {
+    if (descartarDigitacao())
+        accept();
 }
 
 void TfrmCadastroMedico::apagar() {
@@ -154,10 +182,7 @@ void TfrmCadastroMedico::apagar() {
     }
     m.DeleteMedico();
     m.RefreshMedicos();
-    if (temMedico())
-        copiarLinha();
-    else
-        limparCampos();
+    mostrarAtual();
 }
 
 void TfrmCadastroMedico::atualizar() {
@@ -165,21 +190,25 @@ void TfrmCadastroMedico::atualizar() {
     const QString nome = m_txtNome->text();
     const QString crm = m_txtCRM->text();
     if (!m.ValidateMedico(nome, crm)) {
-        ShowPlainMessage(QStringLiteral("ERROR!!! Campo \"nome\" vazio. Digite um nome"));
+        // An empty name keeps its old message; any other refusal says what is wrong.
+        ShowPlainMessage(nome.isEmpty()
+                             ? QStringLiteral("ERROR!!! Campo \"nome\" vazio. Digite um nome")
+                             : m.MotivoRecusa());
         return;
     }
+    int id = 0;
     if (m_modo == NovoMedico) {
-        m.SaveNewMedico();
-        m_objects.CommitAndReopenBrowse();
-        m.RefreshMedicos();
-        limparCampos();
+        id = m.SaveNewMedico();
     } else if (m_modo == Editando) {
-        m.SaveBookmark();
-        m.UpdateMedico(m.GetID(), nome, crm);
-        m_objects.CommitAndReopenBrowse();
-        m.RefreshMedicos();
-        m.GotoBookmark();
+        id = m_idEditado;
+        m.UpdateMedico(id, nome, crm);
     }
+    m_objects.CommitAndReopenBrowse();
+    // The list has no order of its own: the saved doctor is found again by ID, never by the
+    // row it stood on, and shown, so that "Editar" and "Apagar" act on the doctor on screen.
+    m.RefreshMedicos();
+    m.GotoID(id);
+    mostrarAtual();
     SetModo(NavegandoAposGravar);
 }
 

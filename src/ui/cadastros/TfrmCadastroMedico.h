@@ -28,6 +28,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc, the close box and "Fechar": a doctor being typed is discarded only on the
+    // operator's word.
+    void reject() override;
 
 private:
     void montarTela();
@@ -35,16 +38,20 @@ private:
     bool temMedico();
     void copiarLinha();
     void limparCampos();
+    void mostrarAtual();
+    bool descartarDigitacao();
 
     void novo();
     void editar();
     void apagar();
     void atualizar();
     void cancelar();
+    void fechar();
     void ajuda();
 
     CurrentObjects& m_objects;
     TModo m_modo = Navegando;
+    int m_idEditado = 0;
     QString m_helpFile;
     QLineEdit* m_txtNome;
     QLineEdit* m_txtCRM;

@@ -2,6 +2,7 @@
 
 #include "core/Convert.h"
 #include "core/MessageService.h"
+#include "records/CamposCadastro.h"
 #include "records/TBDate.h"
 #include "records/TBExame.h"
 #include "records/TBPaciente.h"
@@ -39,9 +40,21 @@ TfrmCadastroPaciente::TfrmCadastroPaciente(CurrentObjects& objects, QWidget* par
     : QDialog(parent), m_objects(objects) {
     montarTela();
     SetModo(Navegando);
-    // Ages move on with the calendar; the first opening on a new day brings them up to date.
-    if (TBDate().DataHoje() != m_objects.Settings().GetDataUltimoAcesso())
-        TBPaciente(m_objects.DataModule()).UpdateIdades();
+    atualizarIdadesDoDia();
+}
+
+void TfrmCadastroPaciente::atualizarIdadesDoDia() {
+    // Ages move on with the calendar: the first opening on a new day brings them up to date,
+    // and the day is remembered so that later openings that day skip the walk over every
+    // patient.
+    TBIniSettings& settings = m_objects.Settings();
+    const QString hoje = TBDate().DataHoje();
+    if (hoje == settings.GetDataUltimoAcesso())
+        return;
+    TBPaciente(m_objects.DataModule()).UpdateIdades();
+    settings.Set(TBIniSettings::DataUltimoAcesso, hoje);
+    TBIniSettings::WriteKey(CurrentObjects::SettingsPath(), QStringLiteral("Str"), false, hoje,
+                            QStringLiteral("DataUltimoAcesso"), QStringLiteral("SYSTEM"));
 }
 
 void TfrmCadastroPaciente::montarTela() {
@@ -115,7 +128,7 @@ void TfrmCadastroPaciente::montarTela() {
     OnClick(m_btnLocalizar, this, &TfrmCadastroPaciente::localizar);
     OnClick(m_btnCancelar, this, &TfrmCadastroPaciente::cancelar);
     OnClick(btnAjuda, this, &TfrmCadastroPaciente::ajuda);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    OnClick(btnFechar, this, &TfrmCadastroPaciente::fechar);
     connect(m_grid, &TDBGrid::RowChosen, this, [this] {
         RunGuarded([this] {
             if (paciente().HasPaciente())
@@ -201,8 +214,13 @@ void TfrmCadastroPaciente::novo() {
 }
 
 void TfrmCadastroPaciente::editar() {
-    if (!paciente().HasPaciente())
+    TBPaciente& p = paciente();
+    if (!p.HasPaciente())
         return;
+    // The edit starts from what is stored for the current patient, never from whatever the
+    // fields happen to hold, and it is that patient, by ID, who takes the save.
+    copiarLinha();
+    m_idEditado = p.GetID();
     SetModo(Editando);
     m_numFichaAntes = m_txtNumFicha->text();
 }
@@ -210,6 +228,27 @@ void TfrmCadastroPaciente::editar() {
 void TfrmCadastroPaciente::cancelar() {
     SetModo(Navegando);
     mostrarAtual();
+}
+
+bool TfrmCadastroPaciente::descartarDigitacao() {
+    if (m_modo != NovoPaciente && m_modo != Editando)
+        return true;
+    if (!MessageService::askYesNo(
+            QStringLiteral("Descartar os dados do paciente que estão sendo digitados?")))
+        return false;
+    cancelar();
+    return true;
+}
+
+// Esc, and the close box through QDialog::closeEvent, end here.
+void TfrmCadastroPaciente::reject() {
+    if (descartarDigitacao())
+        QDialog::reject();
+}
+
+void TfrmCadastroPaciente::fechar() {
+    if (descartarDigitacao())
+        accept();
 }
 
 void TfrmCadastroPaciente::apagar() {
@@ -247,24 +286,11 @@ void TfrmCadastroPaciente::atualizar() {
     const QString nascimento = m_txtDataNascimento->text();
     const QString cpf = m_txtCPF->text();
 
-    int ficha = 0;
-    if (!TryStrToInt(numFicha, ficha)) {
-        recusarCampo(CampoNumFicha,
-                     QStringLiteral("Número de ficha inválido. Seu valor deve ser numérico!"));
+    if (const auto recusa = CamposCadastro::ConferirPaciente(numFicha, nome, nascimento, cpf)) {
+        recusarCampo(TCampo(recusa->campo), recusa->mensagem);
         return;
     }
-    if (nome.isEmpty()) {
-        recusarCampo(CampoNome, QStringLiteral("Você deve inserir um nome para o paciente!"));
-        return;
-    }
-    if (!TBDate::ParseDate(nascimento)) {
-        recusarCampo(CampoDataNascimento, QStringLiteral("Data de nascimento inválida!"));
-        return;
-    }
-    if (cpf.isEmpty()) {
-        recusarCampo(CampoCPF, QStringLiteral("CPF inválido!"));
-        return;
-    }
+    const int ficha = StrToInt(numFicha);
 
     TBPaciente& p = m_objects.NovoPaciente();
     if (!p.ValidatePaciente(numFicha, QStringLiteral("1"), nome, cpf, nascimento)) {
@@ -297,25 +323,26 @@ bool TfrmCadastroPaciente::fichaLivre(TBPaciente& paciente, int numFicha, const 
 }
 
 void TfrmCadastroPaciente::gravarNovo(TBPaciente& p) {
-    p.SaveNewPaciente();
+    const int id = p.SaveNewPaciente();
     m_objects.CommitAndReopenBrowse();
-    p.SortByNome();
-    m_grid->ShowSortOrder(QStringLiteral("NOME"), Qt::AscendingOrder);
-    p.GoLast();
-    limparCampos();
+    mostrarGravado(p, id);
 }
 
 void TfrmCadastroPaciente::gravarEdicao(TBPaciente& p, bool fichaMudou) {
-    // The list is sorted anew by name, so the edited patient is found again by its ID rather
-    // than by its old position, which may now hold someone else.
-    const int id = p.GetID();
-    p.UpdatePaciente();
+    p.UpdatePaciente(m_idEditado);
     if (fichaMudou)
         m_objects.CommitAndReopenBrowse();
+    mostrarGravado(p, m_idEditado);
+}
+
+void TfrmCadastroPaciente::mostrarGravado(TBPaciente& p, int id) {
+    // The list is sorted anew by name; the saved patient is found again by its ID and becomes
+    // the current row with its stored values in the fields, so that what the operator sees is
+    // what "Editar" and "Apagar" act on next.
     p.SortByNome();
     m_grid->ShowSortOrder(QStringLiteral("NOME"), Qt::AscendingOrder);
     p.GotoID(id);
-    copiarLinha();
+    mostrarAtual();
 }
 
 void TfrmCadastroPaciente::localizar() {

@@ -27,7 +27,8 @@ public:
     enum TCampo { CampoNumFicha = 0, CampoNome = 1, CampoDataNascimento = 2, CampoCPF = 3 };
     static constexpr int kTopicoAjuda = 6;
 
-    // Brings every patient's age up to date once a day.
+    // Brings every patient's age up to date once a day (SYSTEM DataUltimoAcesso remembers the
+    // day).
     explicit TfrmCadastroPaciente(CurrentObjects& objects, QWidget* parent = nullptr);
 
     TModo Modo() const { return m_modo; }
@@ -36,6 +37,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc, the close box and "Fechar": a patient being typed is discarded only on the
+    // operator's word.
+    void reject() override;
 
 private:
     void montarTela();
@@ -50,6 +54,9 @@ private:
     bool fichaLivre(TBPaciente& paciente, int numFicha, const QString& digitada);
     void gravarNovo(TBPaciente& paciente);
     void gravarEdicao(TBPaciente& paciente, bool fichaMudou);
+    void mostrarGravado(TBPaciente& paciente, int id);
+    bool descartarDigitacao();
+    void atualizarIdadesDoDia();
     TBPaciente& paciente();
 
     void novo();
@@ -58,12 +65,14 @@ private:
     void atualizar();
     void localizar();
     void cancelar();
+    void fechar();
     void ajuda();
     void ordenarPor(const QString& campo);
 
     CurrentObjects& m_objects;
     TModo m_modo = Navegando;
     QString m_numFichaAntes;
+    int m_idEditado = 0;
     int m_campoInvalido = -1;
     QHash<QString, QString> m_direcao;
     QString m_helpFile;
