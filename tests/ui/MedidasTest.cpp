@@ -308,7 +308,6 @@ TEST_F(MedidasDialogTest, LensDialogWithAnAgeThatIsNoNumberStaysOpen) {
     Show(dlg);
     Type(dlg, "edtEsfOD", "1");
     Click(dlg, "rbCalcularIdade");
-    messages.answers.push_back(MessageService::Answer::Ok);
     Click(dlg, "btnOk");
     EXPECT_EQ(messages.texts(), QStringList{"'' is not a valid integer value"});
     ExpectStaysOpen(dlg);
@@ -332,8 +331,6 @@ TEST_F(MedidasDialogTest, PupilDialogTakesDiametersAboveZeroOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.od) + " / " + c.os);
         messages.shown.clear();
-        if (c.mensagem)
-            messages.answers.push_back(MessageService::Answer::Ok);
         TDiametroPupilar dlg(settings);
         Show(dlg);
         EXPECT_EQ(dlg.windowTitle(), "Diâmetro Pupilar");
@@ -393,7 +390,6 @@ TEST_F(MedidasDialogTest, AcuityDialogRefusesTextsWithoutAFraction) {
     for (const char* texto : {"0.8", ""}) {
         SCOPED_TRACE(texto);
         messages.shown.clear();
-        messages.answers.push_back(MessageService::Answer::Ok);
         TBAcuidadeVisual acuidade;
         TAcuidadeVisual dlg(acuidade, settings);
         Show(dlg);

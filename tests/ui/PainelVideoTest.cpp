@@ -196,7 +196,6 @@ TEST_F(PainelVideoTest, ASettingThatIsNoNumberIsShownAndTheExamGoesOnWithoutAPic
         s.Set(TBIniSettings::BoardType, c.boardType);
         s.Set(c.key, "error");
         messages.shown.clear();
-        messages.answers.push_back(MessageService::Answer::Ok);
         painel.Iniciar(s, devices);
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].text, c.mensagem);

@@ -60,7 +60,6 @@ TEST_F(BoardMonitor, ConfiguresTheChannelInOrderAndActivatesIt) {
 
 TEST_F(BoardMonitor, AnUnavailableConnectorFallsBackToVid4WithItsMessage) {
     channel->refused << "Connector=VID1";
-    messages.answers.push_back(MessageService::Answer::Ok);
     ASSERT_TRUE(monitor->Iniciar(0, "VID1"));
     EXPECT_EQ(channel->log, QStringList({"DriverIndex=0", "Connector=VID4"}) + kAquisicao);
     ASSERT_EQ(messages.shown.size(), 1);
@@ -71,7 +70,6 @@ TEST_F(BoardMonitor, AnUnavailableConnectorFallsBackToVid4WithItsMessage) {
 
 TEST_F(BoardMonitor, WithBothConnectorsRefusedItGivesUpAndTheExamGoesOnWithoutAPicture) {
     channel->refused << "Connector";
-    messages.answers.push_back(MessageService::Answer::Ok);
     EXPECT_FALSE(monitor->Iniciar(0, "VID1"));
     EXPECT_FALSE(monitor->Ativo());
     // Nothing is acquired from a channel without a connector.
