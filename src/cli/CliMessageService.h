@@ -13,3 +13,19 @@ public:
 private:
     int m_retries = 0;
 };
+
+// Passes every message on and counts them, for the scope of its life: a picture the painters
+// could not finish must not leave a command reporting success.
+class CountingMessages : public MessageService {
+public:
+    CountingMessages() : m_inner(MessageService::current()), m_scope(*this) {}
+    Answer show(const QString& text, const QString& caption, Buttons buttons, Icon icon) override {
+        ++shown;
+        return m_inner.show(text, caption, buttons, icon);
+    }
+    int shown = 0;
+
+private:
+    MessageService& m_inner;
+    MessageServiceScope m_scope;
+};

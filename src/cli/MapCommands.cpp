@@ -3,6 +3,7 @@
 #include "analysis/NormSetSelector.h"
 #include "analysis/TDNormalRef.h"
 #include "cli/CliDatabase.h"
+#include "cli/CliMessageService.h"
 #include "cli/CommandTable.h"
 #include "core/MessageService.h"
 #include "gl/ExamMapSet.h"
@@ -13,22 +14,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// Passes every message on and remembers that there was one: a map the painter could not finish
-// must not leave the command reporting success.
-class CountingMessages : public MessageService {
-public:
-    CountingMessages() : m_inner(MessageService::current()), m_scope(*this) {}
-    Answer show(const QString& text, const QString& caption, Buttons buttons, Icon icon) override {
-        ++shown;
-        return m_inner.show(text, caption, buttons, icon);
-    }
-    int shown = 0;
-
-private:
-    MessageService& m_inner;
-    MessageServiceScope m_scope;
-};
 
 QSize MapSize(const CommandArgs& args) {
     const QString text = args.Value("--size", QStringLiteral("480x380"));

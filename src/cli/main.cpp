@@ -3,6 +3,7 @@
 #include "cli/CommandTable.h"
 #include "cli/MapCommands.h"
 #include "cli/RecordCommands.h"
+#include "cli/ReportCommands.h"
 #include "cli/RunCommands.h"
 #include "core/AppHome.h"
 
@@ -13,14 +14,14 @@
 
 namespace {
 
-// The first word of the command, past the --home option.
-bool IsMapsCommand(int argc, char** argv) {
+// Whether the command paints (maps, reports): the first word past the --home option.
+bool IsPaintingCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray word(argv[i]);
         if (word == "--home")
             ++i;
         else if (!word.startsWith("--"))
-            return word == "maps";
+            return word == "maps" || word == "report";
     }
     return false;
 }
@@ -36,7 +37,7 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 }
 
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
-    if (!IsMapsCommand(argc, argv))
+    if (!IsPaintingCommand(argc, argv))
         return std::make_unique<QCoreApplication>(argc, argv);
     // Maps are painted with fonts and OpenGL but never shown: no window is needed unless the
     // caller chooses a platform.
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     CommandTable table;
     AddRecordCommands(table);
     AddMapCommands(table);
+    AddReportCommands(table);
     AddAnalysisCommands(table);
     AddRunCommands(table);
 

@@ -47,7 +47,9 @@ QImage WhiteImage(const QSize& size) {
     return image;
 }
 
-QImage Numeric(const ExamMapInput& exam) {
+} // namespace
+
+QImage PaintNumericMap(const ExamMapInput& exam) {
     QImage image = WhiteImage(exam.size);
     TBMapNumerico map;
     map.Setup(exam.pointLines, LeftEye(exam), image, 1, Qt::white, Qt::black, kScreenFont,
@@ -56,7 +58,7 @@ QImage Numeric(const ExamMapInput& exam) {
     return image;
 }
 
-QImage Points(const ExamMapInput& exam) {
+QImage PaintPointsMap(const ExamMapInput& exam) {
     QImage image = WhiteImage(exam.size);
     TBMapPontos map;
     map.Setup(exam.pointLines, LeftEye(exam), image, 1, Qt::white, Qt::black, kScreenFont,
@@ -68,21 +70,25 @@ QImage Points(const ExamMapInput& exam) {
     return image;
 }
 
-enum class Deviation { Total, Pattern };
+namespace {
 
-QStringList DeviationList(const ExamMapInput& exam, Deviation kind,
+QStringList DeviationList(const ExamMapInput& exam, DeviationMap kind,
                           std::unique_ptr<NormalRefSource> source) {
     TBNormalRef reference(std::move(source));
     const bool c30 = exam.program == kCentral30;
     const auto age = static_cast<std::uint8_t>(std::clamp(exam.age, 0, 255));
-    if (kind == Deviation::Total)
+    if (kind == DeviationMap::Total)
         return c30 ? reference.TotalDeviation30(exam.pointLines, age, exam.program, LeftEye(exam))
                    : reference.TotalDeviation24(exam.pointLines, age, exam.program, LeftEye(exam));
     return c30 ? reference.PatternDeviation30(exam.pointLines, age, exam.program, LeftEye(exam))
                : reference.PatternDeviation24(exam.pointLines, age, exam.program, LeftEye(exam));
 }
 
-QImage DeviationImage(const ExamMapInput& exam, const QStringList& deviations, bool probability) {
+} // namespace
+
+QImage PaintDeviationMap(const ExamMapInput& exam, DeviationMap kind, bool probability,
+                         std::unique_ptr<NormalRefSource> norms) {
+    const QStringList deviations = DeviationList(exam, kind, std::move(norms));
     QImage image = WhiteImage(kReportImage);
     TBMapNumerico map;
     map.Setup(deviations, LeftEye(exam), image, 1, Qt::white, Qt::black, kReportFont,
@@ -95,14 +101,12 @@ QImage DeviationImage(const ExamMapInput& exam, const QStringList& deviations, b
     return image;
 }
 
-} // namespace
-
 ExamMaps PaintExamMaps(const ExamMapInput& exam, GLOffscreen& target,
                        const std::function<std::unique_ptr<NormalRefSource>()>& norms) {
     ExamMaps maps;
-    maps.emplace_back(QStringLiteral("numerico.png"), Numeric(exam));
+    maps.emplace_back(QStringLiteral("numerico.png"), PaintNumericMap(exam));
     if (HasPointsMap(exam))
-        maps.emplace_back(QStringLiteral("pontos.png"), Points(exam));
+        maps.emplace_back(QStringLiteral("pontos.png"), PaintPointsMap(exam));
     if (HasOpenGLMaps(exam)) {
         const auto capture = [&](int colourMode, int viewMode) {
             return CaptureProgramMap(target, exam.pointLines, exam.program, exam.eye, colourMode,
@@ -118,15 +122,14 @@ ExamMaps PaintExamMaps(const ExamMapInput& exam, GLOffscreen& target,
     }
     if (HasDeviationMaps(exam)) {
         // Each map computes its deviations afresh, as the report does.
-        const auto total = [&] { return DeviationList(exam, Deviation::Total, norms()); };
-        const auto pattern = [&] { return DeviationList(exam, Deviation::Pattern, norms()); };
-        maps.emplace_back(QStringLiteral("desvio_total.png"), DeviationImage(exam, total(), false));
-        maps.emplace_back(QStringLiteral("desvio_total_prob.png"),
-                          DeviationImage(exam, total(), true));
+        const auto map = [&](DeviationMap kind, bool probability) {
+            return PaintDeviationMap(exam, kind, probability, norms());
+        };
+        maps.emplace_back(QStringLiteral("desvio_total.png"), map(DeviationMap::Total, false));
+        maps.emplace_back(QStringLiteral("desvio_total_prob.png"), map(DeviationMap::Total, true));
         maps.emplace_back(QStringLiteral("desvio_padrao_prob.png"),
-                          DeviationImage(exam, pattern(), true));
-        maps.emplace_back(QStringLiteral("desvio_padrao.png"),
-                          DeviationImage(exam, pattern(), false));
+                          map(DeviationMap::Pattern, true));
+        maps.emplace_back(QStringLiteral("desvio_padrao.png"), map(DeviationMap::Pattern, false));
     }
     return maps;
 }

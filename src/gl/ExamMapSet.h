@@ -27,6 +27,16 @@ struct ExamMapInput {
 
 using ExamMaps = std::vector<std::pair<QString, QImage>>; // file name, picture
 
+// The single maps, painted as the viewer and the report paint them. Painting errors are
+// reported by the painters through the message service.
+QImage PaintNumericMap(const ExamMapInput& exam); // thresholds, Arial 8, exam.size
+QImage PaintPointsMap(const ExamMapInput& exam);  // grey tiles, Central 30 and 24
+enum class DeviationMap { Total, Pattern };
+// A deviation map of the statistical report (380 x 300, Arial 7): the numbers or the
+// probability symbols, from a fresh source of normal values.
+QImage PaintDeviationMap(const ExamMapInput& exam, DeviationMap kind, bool probability,
+                         std::unique_ptr<NormalRefSource> norms);
+
 // Paints the maps the exam has, in the viewer's and the report's order, each with its file
 // name. norms gives a fresh source of normal values for each deviation map. Painting
 // errors are reported through the message service by the painters, as on screen; errors of the

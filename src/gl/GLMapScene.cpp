@@ -62,6 +62,17 @@ void GLMapScene::BuildGrids() {
 }
 
 void GLMapScene::InitializeAll(int width, int height) {
+    SetupProjection(width, height);
+    ResetCamera();
+}
+
+void GLMapScene::ResetCamera() {
+    dragMode = kNoDrag;
+    zoom = -1.5;
+    rotationZ = 0;
+}
+
+void GLMapScene::SetupProjection(int width, int height) const {
     const double aspect = width > 0 ? static_cast<double>(height) / width : 1.0;
     glDisable(GL_CULL_FACE);
     // The panel's surface has a depth buffer in use: what is drawn first at a depth stays.
@@ -75,9 +86,6 @@ void GLMapScene::InitializeAll(int width, int height) {
     glLoadIdentity();
     glPolygonMode(GL_BACK, GL_LINE);
     glPolygonMode(GL_FRONT, GL_FILL);
-    dragMode = kNoDrag;
-    zoom = -1.5;
-    rotationZ = 0;
     glClearColor(1, 1, 1, 1);
 }
 

@@ -31,6 +31,11 @@ public:
 
     // Viewport, projection and view for a panel of this size; resets the camera.
     void InitializeAll(int width, int height);
+    // Viewport, projection, polygon modes and clear colour only: a panel's context may be
+    // handed back between two paints, the camera is the scene's own.
+    void SetupProjection(int width, int height) const;
+    // The camera at rest, as after InitializeAll.
+    void ResetCamera();
     void ApplyCamera() const;
     void DrawProgramMap(const QString& program, const QString& eye) const;
     // One frame: clear, camera in 3-D, the map.
