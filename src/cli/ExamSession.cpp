@@ -1,8 +1,11 @@
 #include "cli/ExamSession.h"
 
 #include "cli/NewExam.h"
+#include "core/TerminationSignals.h"
 #include "core/VzError.h"
 #include "records/GravarExame.h"
+
+#include <optional>
 
 std::unique_ptr<ExamSession> ExamSession::Run(const TBIniSettings& settings, const NewExam& exam,
                                               SerialPort& port, const QString& portName,
@@ -13,6 +16,9 @@ std::unique_ptr<ExamSession> ExamSession::Run(const TBIniSettings& settings, con
                      options.pacing);
     run.SetCancelAfter(options.cancelAfter);
     run.SetMessageObserver(options.messages);
+    std::optional<TerminationSignals::Scope> onTermination;
+    if (options.cancelOnTermination)
+        onTermination.emplace([&run](int) { run.Terminate(); });
     session->outcome = run.Run(portName);
     if (session->outcome == HeadlessExam::Outcome::Failed)
         session->error = run.Error();

@@ -28,6 +28,9 @@ struct ExamSession {
         DeviceLink::Pacing pacing;
         // Told of the run's messages and questions, with the answers given.
         HeadlessExamScreen::QuestionObserver messages;
+        // SIGTERM and SIGINT cancel the run (see TerminationSignals) instead of ending the
+        // program at once.
+        bool cancelOnTermination = false;
     };
 
     // Raises VzError when the exam cannot be prepared. indices may be null (no indices).

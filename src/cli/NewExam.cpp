@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Convert.h"
 #include "core/VzError.h"
+#include "engine/RunSettings.h"
 #include "engine/UConstantes.h"
 #include "engine/UFuncoes.h"
 #include "exam/TDataObject.h"
@@ -10,6 +11,7 @@
 #include "records/TBExame.h"
 #include "records/TBMedico.h"
 #include "records/TDMVovaveruze.h"
+#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 
 #include <algorithm>
@@ -19,8 +21,8 @@ namespace {
 const QString kLimiarCompleto = QStringLiteral("Limiar Completo");
 
 // The chosen text, or the list entry the settings name by its position.
-QString choice(const QString& chosen, Vocabulario lista, const QString& defaultIndex,
-               const QString& what) {
+QString choice(const QString& chosen, Vocabulario lista, const TBIniSettings& settings,
+               TBIniSettings::Key key, const QString& what) {
     const QStringList items = ListaVocabulario(lista);
     if (!chosen.isEmpty()) {
         if (!items.contains(chosen))
@@ -28,11 +30,7 @@ QString choice(const QString& chosen, Vocabulario lista, const QString& defaultI
                               .arg(what, chosen, items.join(QStringLiteral(", "))));
         return chosen;
     }
-    const int i = StrToInt(defaultIndex);
-    if (i < 0 || i >= items.size())
-        throw VzError(
-            QStringLiteral("DEFAULTS: a posição %1 não existe na lista de %2").arg(i).arg(what));
-    return items[i];
+    return items[SettingsRange::Whole(settings, key, 0, int(items.size()) - 1)];
 }
 
 } // namespace
@@ -67,13 +65,14 @@ bool isFastStrategy(const QString& estrategia) {
 } // namespace
 
 void NewExam::FetchEarlierExam(TDMVovaveruze& dm, const TBIniSettings& s) {
-    const QString nomeEstrategia =
-        choice(estrategia, Vocabulario::Estrategia, s.GetStrategy(), QStringLiteral("Estratégia"));
+    const QString nomeEstrategia = choice(estrategia, Vocabulario::Estrategia, s,
+                                          TBIniSettings::Strategy, QStringLiteral("Estratégia"));
     if (!isFastStrategy(nomeEstrategia))
         return;
-    const QString nomePrograma =
-        choice(programa, Vocabulario::Programa, s.GetProgram(), QStringLiteral("Programa"));
-    const QString nomeOlho = choice(olho, Vocabulario::Olho, s.GetEye(), QStringLiteral("Olho"));
+    const QString nomePrograma = choice(programa, Vocabulario::Programa, s, TBIniSettings::Program,
+                                        QStringLiteral("Programa"));
+    const QString nomeOlho =
+        choice(olho, Vocabulario::Olho, s, TBIniSettings::Eye, QStringLiteral("Olho"));
     TBExame exames(dm);
     anteriores.reset();
     if (exames.ExistsExameAnterior(idPaciente, nomePrograma, nomeOlho, kLimiarCompleto))
@@ -83,31 +82,36 @@ void NewExam::FetchEarlierExam(TDMVovaveruze& dm, const TBIniSettings& s) {
 void NewExam::Prepare(const TBIniSettings& s, TEstadoExame& state, TDataObject& dados) const {
     if (responsavel.isEmpty())
         throw VzError(QStringLiteral("Favor selecionar o nome do responsável pelo exame."));
-    const QString nomeOlho = choice(olho, Vocabulario::Olho, s.GetEye(), QStringLiteral("Olho"));
-    const QString nomePrograma =
-        choice(programa, Vocabulario::Programa, s.GetProgram(), QStringLiteral("Programa"));
-    const QString nomeEstrategia =
-        choice(estrategia, Vocabulario::Estrategia, s.GetStrategy(), QStringLiteral("Estratégia"));
-    const QString monitoramentoTexto = choice(monitoramento, Vocabulario::Monitoramento,
-                                              s.GetMonitoring(), QStringLiteral("Monitoramento"));
+    // Everything the run reads from the settings, before anything is taken from them.
+    RunSettings::Check(s);
+    const QString nomeOlho =
+        choice(olho, Vocabulario::Olho, s, TBIniSettings::Eye, QStringLiteral("Olho"));
+    const QString nomePrograma = choice(programa, Vocabulario::Programa, s, TBIniSettings::Program,
+                                        QStringLiteral("Programa"));
+    const QString nomeEstrategia = choice(estrategia, Vocabulario::Estrategia, s,
+                                          TBIniSettings::Strategy, QStringLiteral("Estratégia"));
+    const QString monitoramentoTexto =
+        choice(monitoramento, Vocabulario::Monitoramento, s, TBIniSettings::Monitoring,
+               QStringLiteral("Monitoramento"));
     const int indicePrograma = ProgramIndexFromName(nomePrograma);
     // Choosing "Mácula" turns the target to "Inferior Maior"; no other target suits it.
     QString alvo = alvoFixacao;
     if (alvo.isEmpty() && indicePrograma == kMacula)
         alvo = QStringLiteral("Inferior Maior");
-    alvo = choice(alvo, Vocabulario::AlvoFixacao, s.GetFixationTarget(),
+    alvo = choice(alvo, Vocabulario::AlvoFixacao, s, TBIniSettings::FixationTarget,
                   QStringLiteral("Alvo de fixação"));
     if (indicePrograma == kMacula && alvo != QLatin1String("Inferior Maior"))
         throw VzError(QStringLiteral(
             "O programa selecionado não é compatível com o alvo de fixação selecionado!"));
-    const QString foveal = choice(limiarFoveal, Vocabulario::LimiarFoveal, s.GetFovealThreshold(),
-                                  QStringLiteral("Limiar foveal"));
-    const QString flutuacaoTexto =
-        choice(flutuacao, Vocabulario::Flutuacao, s.GetFluctuation(), QStringLiteral("Flutuação"));
-    const QString tamanho = choice(tamEstimulo, Vocabulario::TamEstimulo, s.GetStimulusSize(),
-                                   QStringLiteral("Tamanho do estímulo"));
-    const QString cor = choice(corEstimulo, Vocabulario::CorEstimulo, s.GetStimulusColor(),
-                               QStringLiteral("Cor do estímulo"));
+    const QString foveal = choice(limiarFoveal, Vocabulario::LimiarFoveal, s,
+                                  TBIniSettings::FovealThreshold, QStringLiteral("Limiar foveal"));
+    const QString flutuacaoTexto = choice(flutuacao, Vocabulario::Flutuacao, s,
+                                          TBIniSettings::Fluctuation, QStringLiteral("Flutuação"));
+    const QString tamanho =
+        choice(tamEstimulo, Vocabulario::TamEstimulo, s, TBIniSettings::StimulusSize,
+               QStringLiteral("Tamanho do estímulo"));
+    const QString cor = choice(corEstimulo, Vocabulario::CorEstimulo, s,
+                               TBIniSettings::StimulusColor, QStringLiteral("Cor do estímulo"));
     const int indiceOlho = nomeOlho == QLatin1String("Olho Direito") ? 0 : 1;
 
     if (isFastStrategy(nomeEstrategia) && !anteriores)
@@ -143,7 +147,7 @@ void NewExam::Prepare(const TBIniSettings& s, TEstadoExame& state, TDataObject& 
     dados.SetPrograma(nomePrograma);
     dados.SetEstrategia(nomeEstrategia);
     dados.SetFlutuacao(flutuacaoTexto);
-    dados.SetBrilhoVideo(std::int16_t(StrToInt(s.GetBrightness())));
+    dados.SetBrilhoVideo(std::int16_t(SettingsRange::Whole(s, TBIniSettings::Brightness, 0, 100)));
     dados.SetHardware(s.GetFirstStage(), s.GetSecondStage(), s.GetBowlIntensity(),
                       s.GetStimulusPresentationTime(), s.GetEnginesSpeed());
     dados.SetMonitoramento(monitoramentoTexto);

@@ -7,8 +7,10 @@
 #include "cli/CommandTable.h"
 #include "cli/ExamSession.h"
 #include "cli/NewExam.h"
+#include "cli/NoticeTally.h"
 #include "engine/ExamRun.h"
 #include "engine/RunRandom.h"
+#include "engine/RunSettings.h"
 #include "engine/SystemSerialPort.h"
 #include "settings/TBIniSettings.h"
 
@@ -81,6 +83,7 @@ int examRun(const CommandArgs& args, QTextStream& out) {
     CliDatabase db(args.Value("--db"));
     TBIniSettings settings;
     settings.LoadSettings();
+    RunSettings::Check(settings);
 
     NewExam exam = NewExam::For(db.dm(), args.Integer("--patient"), args.Value("--doctor"));
     exam.programa = args.Value("--program");
@@ -100,12 +103,12 @@ int examRun(const CommandArgs& args, QTextStream& out) {
     if (options.cancelAfter < 0)
         throw UsageError(QStringLiteral("--cancel-after: o número de estímulos não pode ser "
                                         "negativo"));
-    // The run's notices are reported once it is over: a failure is the command's one line.
-    QList<std::pair<QString, QString>> notices; // caption, text
+    // The run's notices are reported once it is over, each once with its count: a failure is
+    // the command's one line.
+    NoticeTally notices;
     options.messages = [&notices](const QString& text, const QString& caption,
-                                  MessageService::Answer) {
-        notices.append({caption, text});
-    };
+                                  MessageService::Answer) { notices.Add(caption, text); };
+    options.cancelOnTermination = true;
 
     SystemSerialPort port;
     RunIndexCalculator indices([&db] { return std::make_unique<TDNormalRef>(db.dm()); });
@@ -114,13 +117,15 @@ int examRun(const CommandArgs& args, QTextStream& out) {
     switch (session->outcome) {
     case HeadlessExam::Outcome::Completed:
         session->Save(db.dm(), exam);
-        for (const auto& [caption, text] : notices)
-            CliMessageService::Print(text, caption);
+        for (const NoticeTally::Notice& n : notices.Notices())
+            CliMessageService::Print(NoticeTally::Line(n), n.caption);
         break;
     case HeadlessExam::Outcome::Cancelled:
         throw VzError(QStringLiteral("Exame cancelado pelo operador; nada foi salvo."));
     case HeadlessExam::Outcome::CancelledByPatient:
         throw VzError(QStringLiteral("Exame cancelado pelo paciente; nada foi salvo."));
+    case HeadlessExam::Outcome::Terminated:
+        throw VzError(QStringLiteral("Exame cancelado por um sinal de término; nada foi salvo."));
     case HeadlessExam::Outcome::Failed:
         throw VzError(session->error + QStringLiteral(" Nada foi salvo."));
     }

@@ -6,6 +6,7 @@
 #include "cli/ReportCommands.h"
 #include "cli/RunCommands.h"
 #include "core/AppHome.h"
+#include "core/TerminationSignals.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -50,7 +51,10 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything starts a thread (the database engine's among them).
+    TerminationSignals::Block();
     const std::unique_ptr<QCoreApplication> app = MakeApplication(argc, argv);
+    TerminationSignals::Watch();
     const QStringList arguments = AppHome::configure(app->arguments()).mid(1);
     CliMessageService messages;
     MessageServiceScope scope(messages);

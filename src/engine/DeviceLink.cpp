@@ -6,6 +6,7 @@
 #include "core/VzError.h"
 #include "engine/DeviceFrames.h"
 #include "engine/ExamScreen.h"
+#include "engine/RunSettings.h"
 #include "engine/SerialPort.h"
 #include "exam/TDataObject.h"
 #include "settings/TBIniSettings.h"
@@ -28,11 +29,6 @@ void pause(std::chrono::milliseconds gap) {
 
 bool allDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
-}
-
-QString settingsFile(const TBIniSettings& settings) {
-    const QString path = settings.GetSettingsPath();
-    return path.isEmpty() ? AppHome::file(QStringLiteral("VZ800.ini")) : path;
 }
 
 // Holds a flag up for the lifetime of the scope, whatever leaves it.
@@ -60,6 +56,8 @@ DeviceLink::DeviceLink(TEstadoExame& state, const TBIniSettings& settings, Seria
     // Nothing fills the list of points sent, but whoever reads the working files expects it
     // beside the command log.
     SaveLines(QDir(AppHome::workFolder()).filePath(QStringLiteral("PontosEnviados.Txt")), {});
+    // Checked when the set-up is queued; until then the snapshot's value as it stands.
+    TryStrToInt(m_settings.GetBowlIntensity(), m_bowlIntensity);
     m_partialTimer.setSingleShot(true);
     m_partialTimer.setInterval(m_pacing.partialReply);
     m_partialTimer.callOnTimeout([this] { onPartialTimeout(); });
@@ -97,15 +95,11 @@ bool DeviceLink::OpenPort(const QString& portName) {
 }
 
 void DeviceLink::QueueSetUp(const TDataObject& dados) {
-    const QString path = settingsFile(m_settings);
-    const int tempoArquivo = StrToInt(EngineReadKey(path, QStringLiteral("Str"),
-                                                    QStringLiteral("StimulusPresentationTime"),
-                                                    QStringLiteral("HARDWARE")));
-    const int velocidadeArquivo = StrToInt(EngineReadKey(
-        path, QStringLiteral("Str"), QStringLiteral("EnginesSpeed"), QStringLiteral("HARDWARE")));
-    // Read again at every bowl command; a value that is no number must stop the set-up here
-    // rather than in the middle of a presentation.
-    StrToInt(m_settings.GetBowlIntensity());
+    const int tempoArquivo = RunSettings::StimulusTimeFromFile(m_settings);
+    const int velocidadeArquivo = RunSettings::EnginesSpeedFromFile(m_settings);
+    // Every bowl command sends it; a value that is no number or out of range must stop the
+    // set-up here rather than in the middle of a presentation.
+    m_bowlIntensity = RunSettings::BowlIntensity(m_settings);
 
     QueueFirst(CommandFrame('t', dados.GetTempoEstimulo()));
     QueueFirst(CommandFrame('V', dados.GetVelocidadeMotores()));
@@ -184,12 +178,15 @@ void DeviceLink::SendNextQueued() {
         sendMovement(head);
     else
         SendFrame(head);
-    if (m_settingUp && m_state.filaComandos.isEmpty() && !runActive()) {
-        m_settingUp = false;
-        m_screen.EnableStartAndExit();
-        m_screen.SetExamStatus(QStringLiteral(
-            "Parâmetros definidos com êxito. Clique em \"Iniciar Exame\" para continuar"));
-    }
+}
+
+// The set-up is complete only when its last command has its status: a start before that would
+// send the first stimulus while the instrument still works on the set-up.
+void DeviceLink::finishSetUp() {
+    m_settingUp = false;
+    m_screen.EnableStartAndExit();
+    m_screen.SetExamStatus(QStringLiteral(
+        "Parâmetros definidos com êxito. Clique em \"Iniciar Exame\" para continuar"));
 }
 
 // Movement codes are not echoed and do not change the last command.
@@ -240,9 +237,10 @@ void DeviceLink::SendPresentation(const Presentation& p) {
         break;
     }
     }
+    // The state first: sending can open a modal box whose event loop hands on the replies.
     m_frames = f;
-    SendCommand(QStringLiteral("X"), f.x);
     m_phase = 2;
+    SendCommand(QStringLiteral("X"), f.x);
 }
 
 void DeviceLink::SetLedScales(int firstStage, int secondStage) {
@@ -345,9 +343,17 @@ void DeviceLink::handleReply(const QString& reply) {
             return;
         classify(reply);
     } catch (const std::exception& e) {
-        // Whatever fails while a reply is handled is taken as a transmission error.
         m_log.append(QStringLiteral("Erro: ") + QString::fromStdString(e.what()));
-        recover(reply);
+        if (reply.size() == 6 && allDigits(reply)) {
+            // The instrument has executed the command and waits for the next one: a second
+            // "Valido" would go unanswered. The command goes again and its status carries on.
+            if (m_listener)
+                m_listener->ReplyError(reply);
+            resendLast();
+        } else {
+            // Whatever else fails while a reply is handled is taken as a transmission error.
+            recover(reply);
+        }
     }
 }
 
@@ -383,10 +389,27 @@ void DeviceLink::handleStatus(const QString& reply) {
         return;
     }
     const int value = reply.toInt();
+    if (m_redo) {
+        // The status of a command confirmed after a damaged echo: whatever the instrument
+        // executed, the command now goes again, alone, before anything else is sent.
+        m_redo = false;
+        m_log.append(QStringLiteral("Repetindo %1 (eco danificado)").arg(m_state.ultimoComando));
+        resendLast();
+        return;
+    }
+    if (m_settingUp || (m_phase == 1 && (value == 1 || value == 2)))
+        progressed();
     if (value > 2 && !m_state.filaComandos.isEmpty())
         SendNextQueued();
+    else if (m_settingUp && m_state.filaComandos.isEmpty() && !runActive())
+        finishSetUp();
     else
         continuePresentation(value);
+}
+
+void DeviceLink::progressed() {
+    if (m_progress)
+        m_progress();
 }
 
 void DeviceLink::continuePresentation(int value) {
@@ -396,24 +419,24 @@ void DeviceLink::continuePresentation(int value) {
             m_listener->HandleAnswer(value);
         break;
     case 2:
-        SendCommand(QStringLiteral("Y"), m_frames.y);
         m_phase = 3;
+        SendCommand(QStringLiteral("Y"), m_frames.y);
         break;
     case 3:
-        SendCommand(QStringLiteral("F"), m_frames.foco);
         m_phase = 4;
+        SendCommand(QStringLiteral("F"), m_frames.foco);
         break;
     case 4:
-        SendCommand(QStringLiteral("P"), 0);
         m_phase = m_frames.bowl ? 5 : 6;
+        SendCommand(QStringLiteral("P"), 0);
         break;
     case 5:
-        SendCommand(QStringLiteral("B"), StrToInt(m_settings.GetBowlIntensity()));
         m_phase = 6;
+        SendCommand(QStringLiteral("B"), m_bowlIntensity);
         break;
     case 6:
-        sendPresentationLed();
         m_phase = 1;
+        sendPresentationLed();
         break;
     default:
         break;
@@ -421,8 +444,9 @@ void DeviceLink::continuePresentation(int value) {
 }
 
 void DeviceLink::sendPresentationLed() {
+    ++m_state.projecoes;
     SendCommand(QStringLiteral("E"), std::min(m_frames.led, kMaxLedFrameValue));
-    m_screen.ShowPresentationCount(++m_state.projecoes);
+    m_screen.ShowPresentationCount(m_state.projecoes);
     const int i = m_frames.pontoAtual;
     const TMatExame* p = i >= 0 && i < int(m_state.pontos.size()) ? &m_state.pontos[i] : nullptr;
     const QString line = QStringLiteral("glin-> %1 Atenuacao-> %2    NumLimOK -> %3")
@@ -436,17 +460,40 @@ void DeviceLink::sendPresentationLed() {
 void DeviceLink::recover(const QString& reply) {
     if (m_listener)
         m_listener->ReplyError(reply);
+    if (!m_erroReferencia && !m_validoPendente && !isInstrumentError(reply)) {
+        confirmDamagedEcho();
+        return;
+    }
     RecoverFromError();
 }
 
+bool DeviceLink::isInstrumentError(const QString& reply) {
+    return reply == QLatin1String("OERR2!") || reply == QLatin1String("OERR3!") ||
+           reply == QLatin1String("OERR4!") || reply == QLatin1String("FC_ERR");
+}
+
+// The instrument holds the command it echoed and executes every command after its own
+// "Valido", in order: a second frame sent now would be a second command in flight, and every
+// status after it would answer the command before. So what it holds is confirmed and, once its
+// status is back, the command is sent again: the instrument ends up with what was meant
+// (a stimulus is shown again; its first answer is not taken).
+void DeviceLink::confirmDamagedEcho() {
+    m_log.append(QStringLiteral("Eco danificado de %1: confirmado e repetido a seguir")
+                     .arg(m_state.ultimoComando));
+    m_redo = true;
+    SendCommand(kValido);
+}
+
+void DeviceLink::resendLast() {
+    m_redo = false; // what goes now is the command itself, echoed afresh
+    const std::optional<ParsedCommand> last = ParseCommandFrame(m_state.ultimoComando);
+    if (last)
+        SendCommand(QString(last->letter), last->value);
+    else
+        m_log.append(QStringLiteral("Nenhum comando a reenviar."));
+}
+
 void DeviceLink::RecoverFromError() {
-    const auto resendLast = [this] {
-        const std::optional<ParsedCommand> last = ParseCommandFrame(m_state.ultimoComando);
-        if (last)
-            SendCommand(QString(last->letter), last->value);
-        else
-            m_log.append(QStringLiteral("Nenhum comando a reenviar."));
-    };
     if (!m_erroReferencia) {
         if (m_validoPendente)
             SendCommand(kValido);
@@ -461,8 +508,10 @@ void DeviceLink::RecoverFromError() {
         m_erroReferencia = false;
         resendLast();
     } else {
-        // Nothing more is handled: the window is going away.
+        // Nothing more is handled: the window is going away. It closes once the reply handler
+        // has returned, since closing it may destroy this link.
         m_stopped = true;
-        m_screen.CloseWindow();
+        m_redo = false;
+        QTimer::singleShot(0, &m_partialTimer, [this] { m_screen.CloseWindow(); });
     }
 }

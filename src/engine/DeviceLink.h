@@ -11,6 +11,7 @@
 
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class ExamScreen;
@@ -78,13 +79,16 @@ public:
     DeviceLink& operator=(const DeviceLink&) = delete;
 
     void SetListener(DeviceLinkListener* listener) { m_listener = listener; }
+    // Told whenever the exam moves on: a set-up command has its status, or a stimulus its
+    // patient's answer. A line that only chatters moves nothing.
+    void SetProgressObserver(std::function<void()> observer) { m_progress = std::move(observer); }
 
     // Set-up handshake. Opens the port under the name (unless it is open); on failure tells the
     // operator and sets the reference error. Returns whether the port is open.
     bool OpenPort(const QString& portName);
     // Queues t, V, B of the run parameters behind t, V read afresh from the settings file, and
-    // takes the LED scales. Raises ConvertError (and queues nothing) on a value that is not a
-    // whole number.
+    // takes the LED scales. Raises SettingsError (and queues nothing) on a value that is
+    // missing, not a whole number or out of range.
     void QueueSetUp(const TDataObject& dados);
     // The run's part of the set-up, queued after QueueSetUp: fixation target, stimulus, "m+0000",
     // "P+0000".
@@ -132,6 +136,11 @@ private:
     QByteArray readPort();
     void processReceived();
     void onPartialTimeout();
+    void finishSetUp();
+    void progressed();
+    void confirmDamagedEcho();
+    void resendLast();
+    static bool isInstrumentError(const QString& reply);
     void handleReply(const QString& reply);
     void classify(const QString& reply);
     void handleStatus(const QString& reply);
@@ -161,6 +170,10 @@ private:
     bool m_validoPendente = false;
     bool m_erroReferencia = false;
     bool m_settingUp = false;
+    // The last command goes again once the status of what a damaged echo held is back.
+    bool m_redo = false;
+    int m_bowlIntensity = 0;
+    std::function<void()> m_progress;
     bool m_handling = false;
     bool m_stopped = false;
     int m_firstStage = 0;

@@ -9,6 +9,7 @@
 #include "engine/ElapsedCounter.h"
 #include "engine/ExamScreen.h"
 #include "engine/FieldToMotors.h"
+#include "engine/RunSettings.h"
 #include "engine/UEstrategias.h"
 #include "engine/UFuncoes.h"
 #include "exam/PointListText.h"
@@ -75,11 +76,6 @@ ExamRun::~ExamRun() {
     m_link.SetListener(nullptr);
 }
 
-QString ExamRun::settingsFile() const {
-    const QString path = m_settings.GetSettingsPath();
-    return path.isEmpty() ? AppHome::file(QStringLiteral("VZ800.ini")) : path;
-}
-
 // Set-up
 
 void ExamRun::PrepareRun() {
@@ -114,9 +110,7 @@ void ExamRun::StartPhase() {
     const QString fonte = foveal ? QString() : m_state.exame.estrategia;
 
     // Everything that can fail comes first, so that a failure leaves the run as it was.
-    const int intensidadeMC =
-        StrToInt(EngineReadKey(settingsFile(), QStringLiteral("Str"),
-                               QStringLiteral("IntensidadeMC"), QStringLiteral("DEFAULTS")));
+    const int intensidadeMC = RunSettings::IntensidadeMCFromFile(m_settings);
     std::vector<QPoint> coordenadas;
     if (!foveal) {
         coordenadas =
@@ -291,7 +285,9 @@ std::vector<int> ExamRun::RedeterminedPoints(int programa, int olho) {
 
 void ExamRun::markRedeterminations() {
     const int n = int(m_state.pontos.size());
-    if (!m_state.flutuacaoLigada) {
+    // A screening point is seen or not seen once: there is nothing to determine again, and a
+    // point marked for it would be saved as two determinations it never had.
+    if (!m_state.flutuacaoLigada || m_state.exame.estrategia == kScreening) {
         m_state.limiaresEsperados = n;
         return;
     }
@@ -313,7 +309,7 @@ void ExamRun::prepareFalseNegativePool() {
         m_state.exame.programa == kMacula ? m_random.Below(7) : 8 + m_random.Below(13);
     const int poolSize =
         m_state.intervaloFN > 0 ? int(m_state.pontos.size()) / m_state.intervaloFN : 0;
-    m_state.filaFN.assign(std::size_t(poolSize), 0);
+    m_state.filaFN.assign(std::size_t(poolSize), kEmptyPoolSlot);
 }
 
 // Answers
@@ -325,21 +321,53 @@ void ExamRun::HandleAnswer(int value) {
         // An answer that arrives after the run stopped (the presentation in flight when the
         // operator or the patient cancelled) belongs to no exam any more.
         if (m_state.emExecucao) {
-            const bool seen = value == kVisto;
-            if (m_state.ensaioMC)
-                blindSpotAnswer(seen);
-            else if (m_state.ensaioFP)
-                falsePositiveAnswer(seen);
-            else if (m_state.ensaioFN)
-                falseNegativeAnswer(seen);
-            else
-                strategyAnswer(value);
+            try {
+                applyAnswer(value);
+            } catch (const std::exception& e) {
+                // The instrument has shown the stimulus and answered; asking it again would
+                // get no answer. The trial or step is left out and the exam goes on.
+                logRunError(QStringLiteral("Resposta %1 descartada: %2")
+                                .arg(value)
+                                .arg(QString::fromStdString(e.what())));
+            }
         }
     } else if (value == 4) {
         m_link.AppendCommandLog(QStringLiteral("Comando desconhecido!"));
         return;
     }
-    chooseNext();
+    try {
+        chooseNext();
+    } catch (const std::exception& e) {
+        // Nothing went out, so nothing would come back: the exam cannot go on.
+        stopOnFailure(QString::fromStdString(e.what()));
+    }
+}
+
+void ExamRun::applyAnswer(int value) {
+    const bool seen = value == kVisto;
+    if (m_state.ensaioMC)
+        blindSpotAnswer(seen);
+    else if (m_state.ensaioFP)
+        falsePositiveAnswer(seen);
+    else if (m_state.ensaioFN)
+        falseNegativeAnswer(seen);
+    else
+        strategyAnswer(value);
+}
+
+void ExamRun::logRunError(const QString& line) {
+    m_link.AppendCommandLog(line);
+    m_screen.AppendMemo1(line);
+}
+
+void ExamRun::stopOnFailure(const QString& why) {
+    logRunError(QStringLiteral("Exame interrompido: ") + why);
+    m_screen.Ask(why + QStringLiteral(" O exame foi cancelado."), QStringLiteral("Erro"),
+                 MessageService::Buttons::Ok, MessageService::Icon::Error);
+    if (m_state.emExecucao)
+        CancelRun();
+    if (m_state.cancelamentoPendente)
+        sendEndOfCancellation();
 }
 
 void ExamRun::strategyAnswer(int value) {
@@ -362,7 +390,10 @@ void ExamRun::strategyAnswer(int value) {
         // once the seed phase is over.
         if (m_state.flutuacaoLigada && !foveal && !m_state.faseSementes && !screening)
             RestartForRedetermination(m_state, ponto);
-        if (!screening && !firstPresentationFinish && !foveal)
+        // Only a finished threshold goes into the pool: the seed points' first thresholds are
+        // reopened when the seed phase ends, and a re-determined point reopens at once.
+        if (!screening && !firstPresentationFinish && !foveal && !m_state.faseSementes &&
+            m_state.pontos[std::size_t(ponto)].status == kFinished)
             fillFalseNegativePool(ponto);
         m_screen.DrawPointValue(m_state, ponto, foveal);
         m_screen.SetProgress(++m_progress, m_progressMax);
@@ -380,7 +411,11 @@ void ExamRun::fillFalseNegativePool(int ponto) {
     m_state.filaFN[std::size_t(slot)] = ponto;
     p.naFilaFN = 1;
     if (slot == 0) {
-        m_state.pontoFN = m_state.filaFN[std::size_t(m_random.Below(poolSize))];
+        // A slot not filled yet starts no check.
+        const int chosen = m_state.filaFN[std::size_t(m_random.Below(poolSize))];
+        if (chosen == kEmptyPoolSlot || m_state.pontos[std::size_t(chosen)].status != kFinished)
+            return;
+        m_state.pontoFN = chosen;
         startFalseNegativeTrial();
     }
 }
@@ -529,6 +564,7 @@ void ExamRun::endRun() {
     m_screen.SetProgress(m_progressMax, m_progressMax);
     m_state.emExecucao = false;
     m_state.concluido = true;
+    // One command at a time: "s" and then "R" go out each after the status of the one before.
     m_link.SendCommand(QStringLiteral("b"), 500);
     m_link.QueueCommand(QStringLiteral("s+0000"));
     m_screen.PauseDuration();
@@ -538,7 +574,7 @@ void ExamRun::endRun() {
     m_screen.SetExamStatus(QStringLiteral("Exame concluído!"));
     m_state.exame.totalProjecoes = static_cast<std::int16_t>(
         std::min<std::int32_t>(m_state.projecoes, std::numeric_limits<std::int16_t>::max()));
-    m_link.SendCommand(QStringLiteral("R"), 0);
+    m_link.QueueCommand(QStringLiteral("R+0000"));
 
     RunIndices indices;
     if (m_indices) {
@@ -675,8 +711,9 @@ void ExamRun::startBlindSpotTrial() {
         m_state.relocalizarMC = false;
     else
         ++m_state.ensaiosMC;
+    // Its "X" goes out with the presentation, once: a second one would be a second command in
+    // flight, and its status would move the presentation a step ahead of the instrument.
     m_link.QueueFirst(StimulusCode(m_state.exame.tamEstimulo, m_state.exame.corEstimulo));
-    m_link.SendCommand(QStringLiteral("X"), int(Nearest(m_state.manchaCega[0])));
     showCounter(ReliabilityCounter::FixationLoss, false);
 }
 
@@ -745,7 +782,6 @@ void ExamRun::startFalseNegativeTrial() {
     m_fnTrialCounted = m_state.ensaiosFN <= m_state.intervaloFN;
     if (m_fnTrialCounted)
         ++m_state.ensaiosFN;
-    m_link.SendCommand(QStringLiteral("X"), m_state.pontos[std::size_t(m_state.pontoFN)].motorH);
     showCounter(ReliabilityCounter::FalseNegative, false);
 }
 

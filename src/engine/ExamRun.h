@@ -97,6 +97,9 @@ private:
     void prepareFalseNegativePool();
     void readGridCoordinates();
 
+    void applyAnswer(int value);
+    void logRunError(const QString& line);
+    void stopOnFailure(const QString& why);
     void strategyAnswer(int value);
     void fillFalseNegativePool(int ponto);
     void chooseNext();
@@ -120,7 +123,6 @@ private:
     void showCounter(ReliabilityCounter counter, bool withWarning);
     void setStartCaption(const QString& caption, bool enabled);
     void appendResult(const QString& line);
-    QString settingsFile() const;
 
     TEstadoExame& m_state;
     const TBIniSettings& m_settings;

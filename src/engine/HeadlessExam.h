@@ -25,6 +25,7 @@ public:
         Completed,          // the main test ended; the exam can be saved
         Cancelled,          // the operator's cancel (CancelAfter)
         CancelledByPatient, // the patient's "Inter2"
+        Terminated,         // a termination signal (Terminate)
         Failed              // the line or the instrument failed; Error() says why
     };
 
@@ -37,11 +38,17 @@ public:
 
     // The operator cancels once this many stimuli have been presented (0: never).
     void SetCancelAfter(int presentations) { m_cancelAfter = presentations; }
-    // How long the instrument may stay silent while a stimulus is under way before the exam is
-    // given up (a patient's pause does not count).
+    // How long the exam may go without progress (no set-up command completed, no stimulus
+    // answered) before it is given up; a patient's pause does not count.
     void SetSilenceTimeout(std::chrono::milliseconds timeout) { m_silenceTimeout = timeout; }
 
-    // Opens the port, runs the exam and closes the port. The header, the fluctuation switch and
+    // A termination signal: a running exam is cancelled as the operator cancels (the end
+    // commands follow), a set-up stops; either way nothing is saved.
+    void Terminate();
+    bool Terminated() const { return m_terminated; }
+
+    // Checks the settings the run reads (SettingsError ends it before anything is sent), opens
+    // the port, runs the exam and closes the port. The header, the fluctuation switch and
     // the TDataObject are filled beforehand, as the new-exam dialog fills them.
     Outcome Run(const QString& portName);
     // Why a run failed.
@@ -63,6 +70,7 @@ private:
     Outcome outcome() const;
 
     TEstadoExame& m_state;
+    const TBIniSettings& m_settings;
     SerialPort& m_port;
     TDataObject& m_dados;
     HeadlessExamScreen m_screen;
@@ -74,10 +82,11 @@ private:
     bool m_started = false;
     bool m_cancelled = false;
     bool m_idle = false;
+    bool m_terminated = false;
     QString m_error;
     QString m_lastMessage;
     HeadlessExamScreen::QuestionObserver m_messages;
-    std::chrono::steady_clock::time_point m_lastReply;
+    std::chrono::steady_clock::time_point m_lastProgress;
     std::chrono::steady_clock::time_point m_stoppedAt;
     QEventLoop* m_loop = nullptr;
 };

@@ -19,6 +19,14 @@
 // (at most 255), so that a large personal program never reads past them.
 constexpr int kBuscaBTableSize = 256;
 
+// The levels the instrument gives, in dB: 0 is its brightest stimulus, 50 its dimmest. Start
+// levels from the settings must lie within them (a level is a signed byte).
+constexpr int kNivelMinimo = 0;
+constexpr int kNivelMaximo = 50;
+
+// A slot of the false-negative pool that holds no point yet.
+constexpr int kEmptyPoolSlot = -1;
+
 struct TEstadoExame {
     TExame exame;
     TDadosPac dadosPac;
@@ -29,7 +37,7 @@ struct TEstadoExame {
     std::vector<std::int32_t> ordem;
     // The whole-degree x and y of each program line, for the live drawing and the point list text.
     std::vector<QPoint> coordenadas;
-    // False-negative pool: point indices.
+    // False-negative pool: point indices of finished points, kEmptyPoolSlot where none yet.
     std::vector<int> filaFN;
 
     // Blind spot: degrees while it is being moved, H/V/focus motor values once converted.

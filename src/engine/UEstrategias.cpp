@@ -3,14 +3,12 @@
 #include "core/Convert.h"
 #include "core/Nearest.h"
 #include "core/VzError.h"
+#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 
 #include <algorithm>
 
 namespace {
-
-// The dimmest level the instrument gives.
-constexpr int kNivelMaximo = 50;
 
 const QString kFim = QStringLiteral("=");
 const QString kSubindo = QStringLiteral("+");
@@ -54,6 +52,13 @@ bool stepStaircase(TMatExame& p, bool visto) {
     // defect) for a point that merely started above its threshold. Within one step of 0 dB
     // (or seen at 0 dB itself, which leaves the same remembered level) 0 is the answer.
     const bool neverSeen = p.nivelAnterior == 0 && p.nivel > 4;
+    // Seen at the dimmest level the instrument gives: nothing dimmer can be shown, and a
+    // patient who answers every stimulus would otherwise keep the point open for ever.
+    if (visto && p.nivel >= kNivelMaximo) {
+        p.nivelAnterior = static_cast<std::uint8_t>(kNivelMaximo);
+        p.nivel = level(kNivelMaximo);
+        return finish(p);
+    }
     if (p.status == kSubindo && !(neverSeen && !visto)) {
         if (!visto) {
             p.nivel = level(p.nivelAnterior);
@@ -203,7 +208,8 @@ void SeedStart(TEstadoExame& state, const TBIniSettings& settings) {
             p.nivel = level(std::max(*semente - 3, 0));
         } else {
             if (!limiarInicial)
-                limiarInicial = StrToInt(settings.GetLimiarInicial());
+                limiarInicial = SettingsRange::Whole(settings, TBIniSettings::LimiarInicial,
+                                                     kNivelMinimo, kNivelMaximo);
             p.nivel = level(*limiarInicial);
         }
     }

@@ -5,6 +5,7 @@
 #include "core/Cp1252.h"
 #include "core/VzError.h"
 #include "engine/FieldToMotors.h"
+#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 
 #include <QFile>
@@ -176,6 +177,12 @@ void LoadTestProgram(TEstadoExame& state, const TBIniSettings& settings, int pro
     } else {
         lines = ReadProgramFile(ProgramFilePath(state, programa, olho));
     }
+    // Nothing to present: a run started on it would wait for an answer that never comes.
+    if (lines.isEmpty())
+        throw VzError(isFastStrategy(estrategiaFonte)
+                          ? QStringLiteral("O exame anterior não tem nenhum ponto.")
+                          : QStringLiteral("O programa de teste %1 não tem nenhum ponto.")
+                                .arg(ProgramFilePath(state, programa, olho)));
     if (lines.size() > 255)
         throw VzError(
             QStringLiteral("O programa de teste tem %1 pontos; o máximo é 255.").arg(lines.size()));
@@ -192,6 +199,8 @@ void LoadTestProgram(TEstadoExame& state, const TBIniSettings& settings, int pro
 
     // 3. The points.
     const Calibration calibration = Calibration::FromSettings(settings);
+    // Read once, and only when a line leaves the start level to the settings.
+    std::optional<int> limiarInicial;
     next.pontos.assign(lines.size(), TMatExame{});
     next.ordem.assign(lines.size(), 0);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -224,7 +233,10 @@ void LoadTestProgram(TEstadoExame& state, const TBIniSettings& settings, int pro
             else
                 p.nivel = static_cast<std::int8_t>(v - 4);
         } else {
-            p.nivel = static_cast<std::int8_t>(StrToInt(settings.GetLimiarInicial()));
+            if (!limiarInicial)
+                limiarInicial = SettingsRange::Whole(settings, TBIniSettings::LimiarInicial,
+                                                     kNivelMinimo, kNivelMaximo);
+            p.nivel = static_cast<std::int8_t>(*limiarInicial);
         }
 
         // 5. Strategy marks.

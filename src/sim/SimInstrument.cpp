@@ -44,13 +44,21 @@ SimInstrument::SimInstrument(const SimOptions& options, const SimPatient& patien
                              MotorLookup& motors, const LedLookup& leds, std::uint64_t seed,
                              SimLog& log)
     : m_patient(patient), m_motors(motors), m_leds(leds), m_log(log), m_faults(options.faults),
-      m_answers(seed), m_faultRandom(seed ^ 0x9E3779B97F4A7C15ull) {
+      m_answers(seed), m_faultRandom(seed ^ 0x9E3779B97F4A7C15ull),
+      m_repeatEcho(options.repeatEcho) {
     for (const InterEvent& e : options.inter)
         m_inter[e.presentation].push_back(e.digit);
 }
 
 void SimInstrument::queue(std::vector<SimReply>& out, SimReply reply) {
     out.push_back(std::move(reply));
+}
+
+void SimInstrument::violation(const QString& what) {
+    m_violations << what;
+    m_log.line(QStringLiteral("VIOL"), what);
+    if (m_onViolation)
+        m_onViolation(what);
 }
 
 std::vector<SimReply> SimInstrument::receive(const QByteArray& bytes) {
@@ -93,15 +101,17 @@ void SimInstrument::handleMovement(const QByteArray& code) {
 }
 
 void SimInstrument::handleCommand(const QByteArray& frame, std::vector<SimReply>& out) {
+    if (m_withheld)
+        violation(QStringLiteral("%1 arrived while a report waits for its Resume")
+                      .arg(QString::fromLatin1(frame)));
     m_interDigits.clear();
     m_withheld.reset();
-    if (frame.startsWith('b'))
-        m_endSeen = true; // the end signal counts once received: "R" follows it at once
+    if (!m_waiting.empty())
+        violation(QStringLiteral("%1 arrived while %2 waits for its Valido")
+                      .arg(QString::fromLatin1(frame), QString::fromLatin1(m_waiting.back())));
     const bool retry = frame == m_failedFrame;
     m_failedFrame.clear();
-    // The second of two identical frames sent back to back is not failed: the workstation
-    // is still answering the first one's echo.
-    if (!retry && frame != m_pending)
+    if (!retry)
         drawFault(frame);
     if (m_faultPlace == FaultPlace::Echo) {
         m_faultPlace = FaultPlace::None;
@@ -109,27 +119,30 @@ void SimInstrument::handleCommand(const QByteArray& frame, std::vector<SimReply>
         queue(out, {SimReply::Kind::Error, m_faultReply, kLineMs});
         return;
     }
-    m_pending = frame;
+    m_waiting.push_back(frame);
     m_lastEcho = frame;
     m_echoRepeats = 0;
     queue(out, {SimReply::Kind::Echo, frame, kLineMs});
 }
 
 void SimInstrument::handleValido(std::vector<SimReply>& out) {
-    if (m_pending.isEmpty()) {
-        // A second "Valido" for a command already executed (the workstation answered a
-        // repeated echo): its status has gone out already.
-        m_log.line(QStringLiteral("note"), QStringLiteral("Valido with no command waiting"));
+    if (m_waiting.empty()) {
+        // Every command has had its status: nothing answers this one.
+        violation(QStringLiteral("Valido with no command waiting"));
         return;
     }
-    const QByteArray frame = m_pending;
+    const QByteArray frame = m_waiting.front();
     if (m_faultPlace == FaultPlace::AfterValido) {
         m_faultPlace = FaultPlace::None;
         m_failedFrame = frame;
+        // "OERR2!" says the confirmation was not understood: the command still waits for it.
+        // After the others the command is dropped and the workstation sends it again.
+        if (m_faultReply != "OERR2!")
+            m_waiting.pop_front();
         queue(out, {SimReply::Kind::Error, m_faultReply, kLineMs});
         return;
     }
-    m_pending.clear();
+    m_waiting.pop_front();
     m_failedFrame.clear();
     queue(out, {SimReply::Kind::Ack, kValido, kLineMs});
     SimReply status = execute(frame);
@@ -148,7 +161,7 @@ void SimInstrument::handleValido(std::vector<SimReply>& out) {
 
 void SimInstrument::handleResume(std::vector<SimReply>& out) {
     if (!m_withheld) {
-        m_log.line(QStringLiteral("note"), QStringLiteral("Resume with no report outstanding"));
+        violation(QStringLiteral("Resume with no report outstanding"));
         return;
     }
     if (!m_interDigits.empty()) {
@@ -166,7 +179,7 @@ void SimInstrument::handleResume(std::vector<SimReply>& out) {
 
 std::vector<SimReply> SimInstrument::silence() {
     std::vector<SimReply> out;
-    if (m_pending.isEmpty() || m_echoRepeats >= kMaxEchoRepeats)
+    if (!m_repeatEcho || m_waiting.empty() || m_echoRepeats >= kMaxEchoRepeats)
         return out;
     ++m_echoRepeats;
     m_log.line(QStringLiteral("note"), QStringLiteral("no Valido: echo repeated"));
@@ -194,6 +207,12 @@ void SimInstrument::drawFault(const QByteArray& frame) {
             return;
         }
     }
+}
+
+void SimInstrument::lineClosed() {
+    for (const QByteArray& frame : m_waiting)
+        violation(QStringLiteral("%1 was never confirmed").arg(QString::fromLatin1(frame)));
+    m_waiting.clear();
 }
 
 int SimInstrument::travelMs(int from, int to) const {
@@ -230,6 +249,9 @@ SimReply SimInstrument::execute(const QByteArray& frame) {
         break;
     case 'V':
         m_speed = std::max(1, c->value);
+        break;
+    case 'b':
+        m_endSeen = true;
         break;
     case 'R':
         m_examEnded = m_endSeen;

@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,17 +30,33 @@ struct SimReply {
 // status), answers each stimulus ("E") with the patient's response, and reports the patient's
 // pause button. It only turns received bytes into replies: timing and line faults are applied
 // by whoever carries the replies, so it runs in-process without sleeping.
+//
+// It is as strict as the instrument. A frame that arrives while another waits for its "Valido"
+// is not discarded: it is echoed and waits its turn, and every "Valido" executes the oldest
+// command waiting, so two frames in flight give two statuses. Everything the protocol does not
+// allow is reported as a violation: a frame while another waits, a "Valido" or a "Resume" with
+// nothing to answer, a frame while a report waits for its "Resume", a command never confirmed.
 class SimInstrument {
 public:
     SimInstrument(const SimOptions& options, const SimPatient& patient, MotorLookup& motors,
                   const LedLookup& leds, std::uint64_t seed, SimLog& log);
 
     std::vector<SimReply> receive(const QByteArray& bytes);
-    // The line stayed silent while an echo waited for its "Valido": the echo may have been
-    // lost on the way, so it is sent again (a few times at most).
+    // The line stayed silent while an echo waited for its "Valido". With repeatEcho (what a
+    // real instrument does here is not known) the echo is sent again, a few times at most;
+    // otherwise the instrument keeps waiting.
     std::vector<SimReply> silence();
+    // The workstation closed the line, or the simulator ends: a command still waiting was never
+    // confirmed.
+    void lineClosed();
 
-    bool awaitingValido() const { return !m_pending.isEmpty(); }
+    // Told of every protocol violation, as it happens.
+    void setViolationObserver(std::function<void(const QString&)> observer) {
+        m_onViolation = std::move(observer);
+    }
+    const QStringList& violations() const { return m_violations; }
+
+    bool awaitingValido() const { return !m_waiting.empty(); }
     // "b" was received and "R" executed after it: the workstation has ended the exam.
     bool examEnded() const { return m_examEnded; }
     int presentations() const { return m_presentations; }
@@ -68,6 +86,7 @@ private:
     void drawFault(const QByteArray& frame);
     QByteArray errorReply();
     void queue(std::vector<SimReply>& out, SimReply reply);
+    void violation(const QString& what);
 
     const SimPatient& m_patient;
     MotorLookup& m_motors;
@@ -78,8 +97,11 @@ private:
     SimRandom m_faultRandom;
 
     QByteArray m_input;
-    QByteArray m_pending; // echoed frame awaiting "Valido"
+    std::deque<QByteArray> m_waiting; // echoed frames awaiting their "Valido", oldest first
     QByteArray m_lastEcho;
+    bool m_repeatEcho = false;
+    QStringList m_violations;
+    std::function<void(const QString&)> m_onViolation;
     int m_echoRepeats = 0;
     FaultPlace m_faultPlace = FaultPlace::None;
     QByteArray m_faultReply;

@@ -128,6 +128,9 @@ SimOptions SimOptions::Parse(const QStringList& arguments) {
     };
     const QHash<QString, bool*> flags = {{"--exit-after-exam", &o.exitAfterExam},
                                          {"--reconnect", &o.reconnect},
+                                         {"--strict", &o.strict},
+                                         {"--repeat-echo", &o.repeatEcho},
+                                         {"--deterministic", &o.deterministic},
                                          {"--help", &o.help},
                                          {"-h", &o.help}};
 
@@ -175,6 +178,8 @@ QString SimOptions::Usage() {
         "  --eye OD|OS             tested eye (default OD)\n"
         "  --fp R, --fn R          false-positive and false-negative rates (0.03, 0.01)\n"
         "  --fixation-loss R       rate of fixation losses at the blind spot (0.03)\n"
+        "  --deterministic         the patient sees a stimulus exactly when its level is at or "
+        "below the true threshold (no false answers, no fixation losses)\n"
         "  --seed N                makes the answers and faults repeatable\n"
         "  --inter K:D,...         answer the K-th stimulus with \"Inter\"+D (0, 1 or 2)\n"
         "  --fault KIND[:RATE]     split, garble, drop, oerr2, oerr3, oerr4 or fcerr (rate "
@@ -183,5 +188,9 @@ QString SimOptions::Usage() {
         "  --truth FILE            write the true field as x%y%T lines\n"
         "  --log FILE              write every frame and every stimulus\n"
         "  --exit-after-exam       end after the end-of-exam commands\n"
-        "  --reconnect             keep serving when the workstation closes the line\n");
+        "  --reconnect             keep serving when the workstation closes the line\n"
+        "  --strict                end with status 3 at the first protocol violation (every "
+        "violation is reported on standard error and in the log)\n"
+        "  --repeat-echo           repeat an unconfirmed echo after 1 s of silence, up to 3 "
+        "times\n");
 }

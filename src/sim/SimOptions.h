@@ -51,6 +51,14 @@ struct SimOptions {
     QString logFile;
     bool exitAfterExam = false;
     bool reconnect = false;
+    // Ends the simulator (status 3) at the first protocol violation.
+    bool strict = false;
+    // Repeats an unconfirmed echo after a silence; what a real instrument does there is not
+    // known, so it is not done unless asked for.
+    bool repeatEcho = false;
+    // The patient sees exactly the stimuli at or below the true threshold: no false answers,
+    // no fixation losses, no curve.
+    bool deterministic = false;
     bool help = false;
 
     // The arguments after the program name, with --home already taken out. Raises

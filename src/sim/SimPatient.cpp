@@ -68,8 +68,8 @@ double numberOf(const QString& path, int line, const QString& text, double min, 
 } // namespace
 
 SimPatient::SimPatient(const SimOptions& o, NormalField normal)
-    : m_kind(o.patient), m_eye(o.eye), m_fp(o.fp), m_fn(o.fn), m_fixationLoss(o.fixationLoss),
-      m_normal(std::move(normal)) {}
+    : m_kind(o.patient), m_eye(o.eye), m_deterministic(o.deterministic), m_fp(o.fp), m_fn(o.fn),
+      m_fixationLoss(o.fixationLoss), m_normal(std::move(normal)) {}
 
 void SimPatient::setFilePoints(std::vector<PatientPoint> points) {
     m_filePoints = std::move(points);
@@ -124,6 +124,11 @@ SimResponse SimPatient::respond(double x, double y, std::optional<double> level,
     SimResponse r;
     r.threshold = fieldThreshold(x, y);
     r.blindSpot = inBlindSpot(x, y);
+    if (m_deterministic) {
+        r.seen = level && !r.blindSpot && *level <= r.threshold;
+        r.probability = r.seen ? 1.0 : 0.0;
+        return r;
+    }
     r.fixationLost = fixationDraw < m_fixationLoss;
     if (!level)
         r.probability = m_fp; // nothing shown: only a false positive answers

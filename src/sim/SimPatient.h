@@ -50,7 +50,8 @@ public:
 
     // The answer to one stimulus at a position; no level means the stimulus was dark (LED 0).
     // Draws exactly two numbers from the stream whatever happens, so later answers do not
-    // depend on where earlier stimuli fell.
+    // depend on where earlier stimuli fell. A deterministic patient sees a stimulus exactly
+    // when its level is at or below the true threshold.
     SimResponse respond(double x, double y, std::optional<double> level, SimRandom& random) const;
 
     // The lines "x%y%T" of a patient file. Raises SimUsageError naming the file and line.
@@ -62,6 +63,7 @@ private:
 
     PatientKind m_kind;
     SimEye m_eye;
+    bool m_deterministic;
     double m_fp, m_fn, m_fixationLoss;
     NormalField m_normal;
     std::vector<PatientPoint> m_filePoints;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -23,7 +24,9 @@ constexpr int kSilenceMs = 1000;
 } // namespace
 
 SimPty::SimPty(SimSession& session, const SimOptions& options)
-    : m_session(session), m_exitAfterExam(options.exitAfterExam), m_reconnect(options.reconnect) {
+    : m_session(session), m_exitAfterExam(options.exitAfterExam), m_reconnect(options.reconnect),
+      m_strict(options.strict) {
+    m_session.setViolationObserver([this](const QString& what) { violation(what); });
     m_connectPoll.setInterval(kConnectPollMs);
     connect(&m_connectPoll, &QTimer::timeout, this, &SimPty::pollForWorkstation);
     m_writeTimer.setSingleShot(true);
@@ -33,7 +36,16 @@ SimPty::SimPty(SimSession& session, const SimOptions& options)
     connect(&m_silenceTimer, &QTimer::timeout, this, &SimPty::onSilence);
 }
 
+// Every violation is reported as it happens; a strict simulator ends at the first.
+void SimPty::violation(const QString& what) {
+    std::fprintf(stderr, "vz800-sim: protocol violation: %s\n", qPrintable(what));
+    std::fflush(stderr);
+    if (m_strict)
+        finish(3, QString());
+}
+
 SimPty::~SimPty() {
+    m_session.setViolationObserver({});
     if (!m_link.isEmpty() && QFileInfo(m_link).symLinkTarget() == m_slaveName)
         QFile::remove(m_link);
     if (m_master >= 0)
@@ -98,6 +110,9 @@ void SimPty::lineClosed() {
     m_writeTimer.stop();
     m_silenceTimer.stop();
     m_out.clear();
+    m_session.lineClosed();
+    if (m_done)
+        return;
     if (m_reconnect) {
         m_connectPoll.start();
         return;
@@ -140,6 +155,7 @@ void SimPty::onSilence() {
     if (!m_out.empty())
         return; // still talking; the last write restarts the wait
     if (m_exitAfterExam && m_session.instrument().examEnded()) {
+        m_session.lineClosed();
         finish(0, QString());
         return;
     }

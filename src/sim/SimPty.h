@@ -40,9 +40,12 @@ private:
     void onSilence();
     void finish(int status, const QString& reason);
 
+    void violation(const QString& what);
+
     SimSession& m_session;
     bool m_exitAfterExam;
     bool m_reconnect;
+    bool m_strict;
     int m_master = -1;
     QString m_slaveName;
     QString m_link;

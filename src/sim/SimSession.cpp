@@ -89,6 +89,18 @@ std::vector<SimChunk> SimSession::silence() {
     return carry(m_instrument->silence());
 }
 
+void SimSession::lineClosed() {
+    m_instrument->lineClosed();
+}
+
+const QStringList& SimSession::violations() const {
+    return m_instrument->violations();
+}
+
+void SimSession::setViolationObserver(std::function<void(const QString&)> observer) {
+    m_instrument->setViolationObserver(std::move(observer));
+}
+
 QByteArray SimSession::exchange(const QByteArray& bytes) {
     QByteArray out;
     for (const SimChunk& c : receive(bytes))

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,12 @@ public:
 
     std::vector<SimChunk> receive(const QByteArray& bytes);
     std::vector<SimChunk> silence();
+    // The workstation closed the line (or the simulator ends): what still waits was never
+    // confirmed.
+    void lineClosed();
+    // Every protocol violation so far, and a watcher told of each as it happens.
+    const QStringList& violations() const;
+    void setViolationObserver(std::function<void(const QString&)> observer);
     // The replies to some bytes, back to back: for in-process runs that need no timing.
     QByteArray exchange(const QByteArray& bytes);
 

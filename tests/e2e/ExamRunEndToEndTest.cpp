@@ -9,15 +9,21 @@
 #include "records/TBMedico.h"
 #include "records/TBPaciente.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <set>
 #include <thread>
 
 namespace {
@@ -38,9 +44,18 @@ struct Case {
     // A full-threshold exam of the same eye that has to come first (the fast strategies).
     QStringList earlier = {};
     std::function<void(const QJsonObject&)> check = {};
+    // Lines x%y%T of a patient file, for a patient whose whole field the test sets.
+    QString patientFile = {};
 };
 
 using Outcome = CliResult;
+
+// What the simulator said of the line: it runs strict, so a protocol violation ends it with
+// status 3 and names itself on standard error.
+struct SimEnd {
+    int status = -1;
+    QString err;
+};
 
 // One case in its own home and database, its processes run on a thread of their own.
 class Lane {
@@ -67,16 +82,22 @@ public:
     const Case& Spec() const { return m_case; }
     const Outcome& Earlier() const { return m_earlier; }
     const Outcome& Main() const { return m_main; }
+    const std::vector<SimEnd>& SimEnds() const { return m_simEnds; }
     TempDatabase& Db() { return m_db; }
     int Paciente() const { return m_paciente; }
 
 private:
     Outcome exam(const QStringList& choices, int seed) {
         const QString home = m_db.Home().path();
+        QStringList patient;
+        if (!m_case.patientFile.isEmpty()) {
+            m_db.Home().writeFile("paciente.txt", m_case.patientFile);
+            patient = {"--patient", "file:" + m_db.Home().file("paciente.txt")};
+        }
         QProcess sim;
         sim.start(kSim, QStringList{"--home", home, "--link", m_link, "--speed", "fast", "--seed",
-                                    QString::number(seed), "--exit-after-exam"} +
-                            m_case.sim);
+                                    QString::number(seed), "--exit-after-exam", "--strict"} +
+                            m_case.sim + patient);
         Outcome o;
         if (!sim.waitForReadyRead(20000)) {
             o.errLines << "the simulator did not start: " +
@@ -87,11 +108,13 @@ private:
                                   QString::number(m_paciente), "--doctor", kDoctor, "--seed",
                                   QString::number(seed), "--json"} +
                           choices);
-        sim.terminate();
-        if (!sim.waitForFinished(5000)) {
+        // It ends by itself: after the end commands, or when the line is closed.
+        if (!sim.waitForFinished(10000)) {
             sim.kill();
             sim.waitForFinished();
         }
+        m_simEnds.push_back({sim.exitStatus() == QProcess::NormalExit ? sim.exitCode() : -1,
+                             QString::fromUtf8(sim.readAllStandardError())});
         return o;
     }
 
@@ -100,6 +123,7 @@ private:
     QString m_link;
     int m_paciente = 0;
     Outcome m_earlier, m_main;
+    std::vector<SimEnd> m_simEnds;
 };
 
 void runAll(std::vector<std::unique_ptr<Lane>>& lanes) {
@@ -174,6 +198,138 @@ const QStringList kPlain = {"--foveal",  "Desligado",    "--fluctuation",
                             "Desligado", "--monitoring", "Desligado"};
 const QStringList kFoveal = {"--foveal",  "Ligado",       "--fluctuation",
                              "Desligado", "--monitoring", "Desligado"};
+
+// The replay of a whole exam with a patient who sees a stimulus exactly when its level is at or
+// below the true threshold. Every saved value is worked out here from the staircase's written
+// rules, with no help from the engine: up 4 dB after "seen", down 3 dB after "not seen", the
+// point ends at its last seen level once a "not seen" follows an odd run of "seen", at 0 dB
+// when not seen within 3 dB of 0, and at 50 dB when seen there; while a point has never been
+// seen it keeps getting brighter. A point inside the blind spot is never seen.
+namespace replay {
+
+QStringList linesOf(const QString& file) {
+    QFile f(QStringLiteral(VZ800_DATA_DIR "/") + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(file);
+    return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QPoint pointOf(const QString& line) {
+    const QStringList f = line.trimmed().split('%');
+    return {f[0].toInt(), f[1].toInt()};
+}
+
+int limiarInicial() {
+    const QRegularExpression key("^LimiarInicial=(\\d+)", QRegularExpression::MultilineOption);
+    const QStringList ini = linesOf("VZ800.ini");
+    const QRegularExpressionMatch m = key.match(ini.join('\n'));
+    EXPECT_TRUE(m.hasMatch());
+    return m.captured(1).toInt();
+}
+
+// A field with a slope from the centre, some scatter, a superior nasal defect, a point with no
+// sensitivity at all and one that sees the dimmest stimulus.
+int threshold(QPoint p) {
+    const double ecc = std::hypot(p.x(), p.y());
+    int t = int(std::lround(31 - ecc / 3.5)) + (std::abs(p.x()) + 2 * std::abs(p.y())) % 5 - 2;
+    if (p.x() > 0 && p.y() > 0 && ecc > 10)
+        t -= 14;
+    if (p == QPoint(-27, 3))
+        t = -50;
+    if (p == QPoint(3, -3))
+        t = 55;
+    return t;
+}
+
+bool inBlindSpot(QPoint p) {
+    return std::hypot(p.x() - 15.5, p.y() + 1.5) <= 2.5; // the right eye's
+}
+
+QString patientFile() {
+    QStringList lines;
+    for (const QString& l : linesOf("Programas/C30.txt") + linesOf("Programas/LFoveal.txt")) {
+        const QPoint p = pointOf(l);
+        lines << QStringList{QString::number(p.x()), QString::number(p.y()),
+                             QString::number(threshold(p))}
+                     .join('%');
+    }
+    lines.removeDuplicates();
+    return lines.join('\n') + '\n';
+}
+
+int staircase(int start, QPoint at) {
+    const int t = inBlindSpot(at) ? -1000 : threshold(at);
+    int level = start, lastSeen = 0;
+    bool rising = false; // the status "+" of the rules: after an odd run of "seen"
+    for (int guard = 0; guard < 100; ++guard) {
+        const bool seen = level <= t;
+        if (seen && level >= 50)
+            return 50;
+        const bool neverSeen = lastSeen == 0 && level > 4;
+        if (rising && !(neverSeen && !seen)) {
+            if (!seen)
+                return lastSeen;
+            lastSeen = level;
+            rising = false;
+        } else if (!seen) {
+            if (level - 3 <= 0)
+                return 0;
+            level -= 3;
+            rising = true;
+            continue;
+        } else {
+            lastSeen = level;
+            rising = true;
+        }
+        level = level >= 46 ? 50 : level + 4;
+    }
+    ADD_FAILURE() << "no end from " << start << " at " << at.x() << "," << at.y();
+    return -1;
+}
+
+int quadrantOf(QPoint p) {
+    if (p.x() < 0 && p.y() > 0)
+        return 1;
+    if (p.x() > 0 && p.y() > 0)
+        return 2;
+    if (p.x() < 0 && p.y() < 0)
+        return 3;
+    return 4;
+}
+
+int halfToEven(double v) {
+    const double f = std::floor(v);
+    if (v - f != 0.5)
+        return int(std::lround(v));
+    return int(f) % 2 == 0 ? int(f) : int(f) + 1;
+}
+
+// Central 30, full threshold, right eye, with the short-term fluctuation: the four seed
+// points (lines 21, 24, 51, 54) first from the settings' start level; then every point from its
+// quadrant's seed threshold less 3 dB; the ten listed points determined a second time from two
+// thirds of the first.
+QStringList expectedCentral30() {
+    const QStringList c30 = linesOf("Programas/C30.txt");
+    std::map<int, int> seed;
+    for (int i : {21, 24, 51, 54})
+        seed[quadrantOf(pointOf(c30[i]))] = staircase(limiarInicial(), pointOf(c30[i]));
+    const std::set<int> retested = {12, 15, 21, 24, 42, 43, 51, 54, 59, 64};
+    QStringList out;
+    for (int i = 0; i < int(c30.size()); ++i) {
+        const QPoint p = pointOf(c30[i]);
+        const int first = staircase(std::max(seed.at(quadrantOf(p)) - 3, 0), p);
+        QStringList line = {QString::number(p.x()), QString::number(p.y()), QString::number(first)};
+        if (retested.count(i))
+            line << QString::number(staircase(first - halfToEven(first / 3.0), p));
+        out << line.join('%');
+    }
+    return out;
+}
+
+int expectedFoveal() {
+    return staircase(limiarInicial(), pointOf(linesOf("Programas/LFoveal.txt").first()));
+}
+
+} // namespace replay
 
 void fovealMeasured(const QJsonObject& o) {
     bool number = false;
@@ -286,6 +442,28 @@ TEST(ExamRunEndToEnd, WholeExamsOverThePseudoTerminal) {
          choices("Central 24º", "Limiar Completo", "Olho Direito",
                  kPlain + QStringList{"--cancel-after", "30"}),
          54, Expect::CancelledByOperator},
+        // A whole exam replayed with a patient without noise: every saved value is the one
+        // the staircases give for that field, blind-spot, false-positive and false-negative
+        // checks interleaved.
+        {"deterministic replay",
+         {"--deterministic", "--eye", "OD"},
+         choices("Central 30º", "Limiar Completo", "Olho Direito",
+                 {"--foveal", "Ligado", "--fluctuation", "Ligado", "--monitoring", "Mancha Cega"}),
+         76,
+         Expect::Saved,
+         {},
+         [](const QJsonObject& o) {
+             const QStringList expected = replay::expectedCentral30();
+             const QStringList saved = lines(o["points"]);
+             ASSERT_EQ(saved.size(), expected.size());
+             for (int i = 0; i < int(saved.size()); ++i)
+                 EXPECT_EQ(saved[i], expected[i]) << "line " << i;
+             EXPECT_EQ(o["foveal"].toString(), QString::number(replay::expectedFoveal()));
+             EXPECT_TRUE(o["pf"].toString().startsWith("0/")) << qPrintable(o["pf"].toString());
+             EXPECT_TRUE(o["fp"].toString().startsWith("0/")) << qPrintable(o["fp"].toString());
+             EXPECT_TRUE(o["fn"].toString().startsWith("0/")) << qPrintable(o["fn"].toString());
+         },
+         replay::patientFile()},
         // A line that splits and garbles replies, and an instrument that reports errors.
         {"faults",
          kNormalOD + QStringList{"--fault", "split:0.05,garble:0.01,drop:0.003", "--fault",
@@ -301,6 +479,10 @@ TEST(ExamRunEndToEnd, WholeExamsOverThePseudoTerminal) {
     for (auto& lane : lanes) {
         const Case& c = lane->Spec();
         SCOPED_TRACE(c.name);
+        for (const SimEnd& end : lane->SimEnds()) {
+            EXPECT_EQ(end.status, 0) << qPrintable(end.err);
+            EXPECT_FALSE(end.err.contains("protocol violation")) << qPrintable(end.err);
+        }
         const Outcome& main = lane->Main();
         if (!c.earlier.isEmpty()) {
             EXPECT_EQ(lane->Earlier().status, 0) << qPrintable(lane->Earlier().errLines.join('\n'));

@@ -4,6 +4,7 @@
 #include "core/VzError.h"
 #include "engine/DeviceFrames.h"
 #include "exam/TDataObject.h"
+#include "settings/SettingsRange.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,8 +66,10 @@ TEST_F(DeviceLinkReplies, EachReplyGetsItsReaction) {
         {true, "OERR3!", "X+0123"},
         {false, "OERR4!", "X+0123"},
         {true, "OERR4!", "X+0123"},
-        {false, "Y+0001", "X+0123"}, // an echo of something never sent
-        {true, "Inter1", "Resume"},  // outside a run: only answered
+        // An echo of something never sent: what the instrument holds is confirmed (the
+        // command is sent again once its status is back), never a second frame in flight.
+        {false, "Y+0001", "Valido"},
+        {true, "Inter1", "Resume"}, // outside a run: only answered
     };
     for (const auto& c : cases) {
         link->SendCommand("X", 123);
@@ -105,6 +108,7 @@ TEST_F(DeviceLinkReplies, ReferenceErrorAsksTheOperator) {
         EXPECT_EQ(screen.questions[0].caption, "Erro");
         EXPECT_EQ(screen.questions[0].buttons, MessageService::Buttons::RetryCancel);
         EXPECT_EQ(sent(), c.sent);
+        QCoreApplication::processEvents(); // the window closes after the handler
         EXPECT_EQ(screen.closed, c.closed);
         EXPECT_EQ(link->ReferenceError(), c.answer == Answer::Cancel);
         // After a cancel nothing more is handled.
@@ -323,30 +327,38 @@ TEST_F(GarbledReplies, AGarbledReplyIsRecoveredOnceAndAlignmentReturns) {
     const struct {
         const char* name;
         QByteArray garbled;
-        const char* recovery;
+        bool echoDamaged;
     } cases[] = {
-        {"garbled echo", "X+0#23", "X+0123"},
-        {"dropped character", "X+023", "X+0123"},
-        {"garbled status", "00#003", "Valido"},
-        {"six of noise", "######", "Valido"},
+        {"garbled echo", "X+0#23", true},
+        {"dropped character", "X+023", true},
+        {"garbled status", "00#003", false},
+        {"six of noise", "######", false},
     };
     for (const auto& c : cases) {
         run.errors.clear();
         link->SendCommand("X", 123);
-        if (c.garbled.startsWith('0') || c.garbled.startsWith('#'))
+        if (!c.echoDamaged)
             deliver("X+0123"); // the echo came through; the status is garbled
         link->QueueCommand("Y+0001");
         sent();
         deliver(c.garbled);
         letPartialReplyExpire();
-        EXPECT_EQ(sent(), c.recovery) << c.name;
+        // The instrument holds the command either way: it is confirmed, never sent a second
+        // time while it waits.
+        EXPECT_EQ(sent(), "Valido") << c.name;
         EXPECT_EQ(run.errors.size(), 1) << c.name;
-        // The instrument answers the resend; everything after it is read in step.
-        if (QByteArray(c.recovery) == "X+0123")
+        deliver("Valido000003");
+        if (c.echoDamaged) {
+            // What the instrument executed may not be what was sent: the command goes again,
+            // alone, and only its own status releases the queue.
+            EXPECT_EQ(sent(), "X+0123") << c.name;
             deliver("X+0123");
-        deliver("000003");
-        EXPECT_EQ(sent(), QByteArray(c.recovery) == "X+0123" ? "ValidoY+0001" : "Y+0001") << c.name;
+            EXPECT_EQ(sent(), "Valido") << c.name;
+            deliver("Valido000003");
+        }
+        EXPECT_EQ(sent(), "Y+0001") << c.name;
         EXPECT_EQ(run.errors.size(), 1) << c.name;
+        EXPECT_TRUE(state.filaComandos.isEmpty()) << c.name;
     }
 }
 
@@ -383,10 +395,12 @@ TEST_F(DeviceLinkReplies, SetUpFramesGoOutInTheirOrder) {
     QByteArray frame = sent();
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(frame, expected[i]) << i;
-        EXPECT_EQ(screen.startEnabled, i + 1 == std::size(expected) ? 1 : 0) << i;
-        if (i + 1 < std::size(expected))
-            frame = complete();
+        // Not even once the last one has gone: only its status completes the set-up.
+        EXPECT_EQ(screen.startEnabled, 0) << i;
+        frame = complete();
     }
+    EXPECT_EQ(frame, "");
+    EXPECT_EQ(screen.startEnabled, 1);
     EXPECT_EQ(screen.examStatus.last(),
               "Parâmetros definidos com êxito. Clique em \"Iniciar Exame\" para continuar");
     EXPECT_EQ(link->LedValueOf(0), 1000);
@@ -396,11 +410,36 @@ TEST_F(DeviceLinkReplies, SetUpFramesGoOutInTheirOrder) {
     EXPECT_EQ(screen.startEnabled, 1);
 }
 
-TEST_F(DeviceLinkReplies, SetUpStopsOnASettingThatIsNoNumber) {
-    home.writeFile("VZ800.ini", "[HARDWARE]\nStimulusPresentationTime=200\nEnginesSpeed=x\n");
-    TDataObject dados;
-    EXPECT_THROW(link->QueueSetUp(dados), ConvertError);
-    EXPECT_TRUE(state.filaComandos.isEmpty());
+// The set-up reads two keys afresh from the file: one the instrument cannot take stops it
+// before anything is queued, and the message says where to mend it.
+TEST_F(DeviceLinkReplies, SetUpStopsOnASettingItCannotSend) {
+    const struct {
+        const char* hardware;
+        const char* message;
+    } cases[] = {
+        {"StimulusPresentationTime=200\nEnginesSpeed=x\n",
+         "seção [HARDWARE], chave EnginesSpeed: \"x\" não é um número inteiro de 1 a 9999."},
+        {"StimulusPresentationTime=200\nEnginesSpeed=-5\n",
+         "seção [HARDWARE], chave EnginesSpeed: -5 está fora do intervalo aceito, de 1 a 9999."},
+        {"EnginesSpeed=5\n",
+         "seção [HARDWARE], chave StimulusPresentationTime: a chave não existe; deve ser um "
+         "número inteiro de 1 a 9999."},
+        {"StimulusPresentationTime=1000000\nEnginesSpeed=5\n",
+         "seção [HARDWARE], chave StimulusPresentationTime: 1000000 está fora do intervalo "
+         "aceito, de 1 a 9999."},
+    };
+    for (const auto& c : cases) {
+        home.writeFile("VZ800.ini", QString("[HARDWARE]\n") + c.hardware);
+        TDataObject dados;
+        try {
+            link->QueueSetUp(dados);
+            ADD_FAILURE() << c.hardware;
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(e.message(), home.settingsPath() + ", " + QString::fromUtf8(c.message));
+        }
+        EXPECT_TRUE(state.filaComandos.isEmpty());
+        EXPECT_EQ(sent(), "");
+    }
 }
 
 TEST_F(DeviceLinkReplies, APortThatWillNotOpen) {
@@ -459,13 +498,78 @@ TEST_F(DeviceLinkReplies, WorkingFiles) {
     EXPECT_EQ(readLines(work + "/Comandos.txt"), QStringList{});
 }
 
-TEST_F(DeviceLinkReplies, AFailureWhileTheRunHandlesAnAnswerIsATransmissionError) {
+// The instrument has executed the command whose status could not be handled: a second
+// "Valido" would find nothing to confirm. The command goes again instead.
+TEST_F(DeviceLinkReplies, AFailureWhileAStatusIsHandledSendsTheCommandAgain) {
     fourPoints(state);
     run.onAnswer = [](int) { throw ConvertError("'x' is not a valid integer value"); };
     link->SendPresentation({PresentationKind::FalsePositive, 1});
     sent();
     for (int i = 0; i < 4; ++i)
         complete();
-    EXPECT_EQ(complete("000002"), "Valido"); // the confirmation is repeated
+    EXPECT_EQ(complete("000002"), "E+0000");
     EXPECT_EQ(run.errors, QStringList{"000002"});
+}
+
+// Sending can open a modal box (the first failure to write the command log), whose event loop
+// hands on the instrument's replies: the presentation must already be under way by then.
+TEST(DeviceLinkReentrancy, RepliesDuringAModalBoxWhileSendingFindTheStateSet) {
+    TempHome home;
+    // Every write to the command log fails from the first one.
+    QDir().mkpath(home.file("work"));
+    ASSERT_TRUE(QFile::link("/dev/full", home.file("work/Comandos.txt")));
+    TBIniSettings settings;
+    settings.LoadSettingsFrom(home.path());
+    TEstadoExame state;
+    fourPoints(state);
+    MemoryPort port;
+    RecordingExamScreen screen;
+    ScriptedRun run;
+    DeviceLink::Pacing pacing;
+    pacing.afterReply = pacing.aroundMovement = 0ms;
+    DeviceLink link(state, settings, port, screen, pacing);
+    link.SetListener(&run);
+    ASSERT_TRUE(link.OpenPort("memoria"));
+    port.takeWritten();
+    screen.onAsk = [&] {
+        for (const QByteArray reply : {"X+0123", "Valido", "000003"}) {
+            port.push(reply);
+            QCoreApplication::processEvents();
+        }
+    };
+    link.SendPresentation({PresentationKind::Ordinary, 1});
+    ASSERT_EQ(screen.questions.size(), 1);
+    EXPECT_TRUE(screen.questions[0].text.startsWith("Unable to write to"));
+    EXPECT_EQ(port.takeWritten(), "X+0123ValidoY-0045");
+    EXPECT_EQ(link.Phase(), 3);
+}
+
+// Giving up on a reference error closes the window once the reply handler has returned: the
+// window may destroy the link as it closes.
+TEST(DeviceLinkReentrancy, TheWindowClosesAfterTheReplyHandlerReturns) {
+    TempHome home;
+    TBIniSettings settings;
+    settings.LoadSettingsFrom(home.path());
+    TEstadoExame state;
+    MemoryPort port;
+    RecordingExamScreen screen;
+    auto link = std::make_unique<DeviceLink>(state, settings, port, screen);
+    ASSERT_TRUE(link->OpenPort("memoria"));
+    link->SendCommand("X", 123);
+    link->SendCommand("Valido");
+    screen.answers = {MessageService::Answer::Cancel};
+    bool handling = false;
+    screen.onClose = [&] {
+        EXPECT_FALSE(handling);
+        link.reset();
+    };
+    port.push("FC_ERR");
+    handling = true;
+    link->OnReply();
+    handling = false;
+    EXPECT_EQ(screen.closed, 0);
+    for (int i = 0; i < 10 && screen.closed == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(screen.closed, 1);
+    EXPECT_EQ(link, nullptr);
 }

@@ -177,7 +177,7 @@ TEST(ExamRun, FalseNegativeChecksFromTheSevenSlotPool) {
     t.run->StartButton();
     // The interval is drawn at the start; the pool follows from it.
     t.state.intervaloFN = 10;
-    t.state.filaFN.assign(76 / 10, 0);
+    t.state.filaFN.assign(76 / 10, kEmptyPoolSlot);
     std::vector<std::pair<int, int>> expected; // LED value expected for each check
     t.instrument.answer = [&](const Shown& s) {
         if (s.kind == Kind::FalseNegative) {
@@ -236,25 +236,47 @@ TEST(ExamRun, MaculaWithFluctuationDeterminesEveryPointThreeTimes) {
     }
 }
 
-TEST(ExamRun, AnExpectedCountOutOfReachStillEnds) {
+// Screening has no second determination: with the fluctuation switched on its points still
+// keep their one value, 1 seen or 0 not seen.
+TEST(ExamRun, ScreeningWithFluctuationKeepsOneValuePerPoint) {
     const struct {
         int programa;
-        const char* estrategia;
         int pontos;
-    } cases[] = {{kCentral30, "Screening", 76}, {kMacula, "Screening", 16}};
+    } cases[] = {{kCentral30, 76}, {kMacula, 16}};
     for (const auto& c : cases) {
         RunTest t;
         t.state.exame.programa = std::uint8_t(c.programa);
-        t.state.exame.estrategia = c.estrategia;
+        t.state.exame.estrategia = "Screening";
         t.state.flutuacaoLigada = true;
         t.setUp();
         t.runExam();
         EXPECT_TRUE(t.state.concluido) << c.programa;
-        EXPECT_GT(t.state.limiaresEsperados, t.state.limiaresFeitos);
+        EXPECT_EQ(t.state.limiaresEsperados, c.pontos);
+        EXPECT_EQ(t.state.limiaresFeitos, c.pontos);
         ASSERT_EQ(t.screen.result.size(), c.pontos);
-        for (const QString& line : t.screen.result)
+        for (const QString& line : t.screen.result) {
+            EXPECT_EQ(line.count('%'), 2) << qPrintable(line);
             EXPECT_TRUE(line.endsWith("%1") || line.endsWith("%0")) << qPrintable(line);
+        }
     }
+}
+
+// A personal program re-determines none of its points: the ten more determinations the
+// fluctuation expects never come, and the run ends when no point is left.
+TEST(ExamRun, AnExpectedCountOutOfReachStillEnds) {
+    RunTest t;
+    t.home.writeFile("Programas/Personalizado/proprio.txt",
+                     ReadProgramFile(t.home.file("Programas/C30.txt")).join('\n'));
+    t.state.exame.programa = kPersonalizado;
+    t.state.arquivoPersonalizado = "proprio.txt";
+    t.state.sementesPersonalizado = {21, 24, 51, 54};
+    t.state.flutuacaoLigada = true;
+    t.setUp();
+    t.runExam();
+    EXPECT_TRUE(t.state.concluido);
+    EXPECT_EQ(t.state.limiaresEsperados, 86);
+    EXPECT_EQ(t.state.limiaresFeitos, 76);
+    EXPECT_EQ(t.screen.result.size(), 76);
 }
 
 TEST(ExamRun, FovealPhaseThenTheMainTest) {
@@ -378,9 +400,11 @@ TEST(ExamRun, EndOfTheRunFillsTheExam) {
     };
     t.runExam();
     EXPECT_TRUE(t.state.concluido);
-    EXPECT_TRUE(t.sent("b+0500"));
-    EXPECT_TRUE(t.sent("R+0000"));
-    EXPECT_EQ(t.instrument.executed.last(), "s+0000");
+    // The end commands one at a time, each after the status of the one before.
+    ASSERT_GE(t.instrument.executed.size(), 3);
+    EXPECT_EQ(t.instrument.executed.mid(t.instrument.executed.size() - 3),
+              (QStringList{"b+0500", "s+0000", "R+0000"}));
+    EXPECT_EQ(t.idle, 1);
     EXPECT_EQ(t.screen.examStatus.last(), "Exame concluído!");
     EXPECT_TRUE(t.screen.saveEnabled);
     EXPECT_FALSE(t.screen.startButton.enabled);
@@ -407,20 +431,28 @@ TEST(ExamRun, EndOfTheRunFillsTheExam) {
 }
 
 TEST(ExamRun, AStartThatCannotLoadSendsNothing) {
+    const auto setIni = [](RunTest& t, const QByteArray& from, const QByteArray& to) {
+        QFile f(t.home.settingsPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray ini = f.readAll();
+        f.close();
+        ASSERT_TRUE(ini.contains(from));
+        ini.replace(from, to);
+        t.home.writeFile("VZ800.ini", QString::fromLatin1(ini));
+    };
     const struct {
         const char* why;
         std::function<void(RunTest&)> spoil;
     } cases[] = {
         {"no program file", [](RunTest& t) { QFile::remove(t.home.file("Programas/C30.txt")); }},
-        {"no blind-spot level",
-         [](RunTest& t) {
-             QFile f(t.home.settingsPath());
-             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-             QByteArray ini = f.readAll();
-             f.close();
-             ini.replace("IntensidadeMC=", "Outra=");
-             t.home.writeFile("VZ800.ini", QString::fromLatin1(ini));
-         }},
+        {"an empty program file", [](RunTest& t) { t.home.writeFile("Programas/C30.txt", ""); }},
+        {"a start level beyond the dimmest stimulus",
+         [](RunTest& t) { t.settings.Set(TBIniSettings::LimiarInicial, "128"); }},
+        {"a blind-spot level beyond the dimmest stimulus",
+         [&setIni](RunTest& t) { setIni(t, "IntensidadeMC=10", "IntensidadeMC=51"); }},
+        {"a negative blind-spot level",
+         [&setIni](RunTest& t) { setIni(t, "IntensidadeMC=10", "IntensidadeMC=-1"); }},
+        {"no blind-spot level", [&setIni](RunTest& t) { setIni(t, "IntensidadeMC=", "Outra="); }},
         {"an earlier exam of another program",
          [](RunTest& t) {
              t.state.exame.estrategia = "Limiar Rápido";
@@ -485,4 +517,104 @@ TEST(ExamRun, RelocatingTheBlindSpotPresentsAnUncountedCheck) {
     // Not seen where it was: found again, and the relocation itself is no check.
     EXPECT_EQ(t.state.ensaiosMC, counted - 1);
     EXPECT_TRUE(t.state.mcLocalizada);
+}
+
+// Every stimulus is one command sequence: a catch trial's "X" goes out once, with its "T" where
+// the blind-spot check queues one, and nothing is sent while a command waits for its status
+// (the harness's instrument notes any such frame).
+TEST(ExamRun, EveryStimulusIsOneCommandSequence) {
+    RunTest t;
+    t.state.exame.monitoramento = "Mancha Cega";
+    t.state.flutuacaoLigada = true;
+    t.setUp();
+    const qsizetype setUp = t.instrument.executed.size();
+    t.runExam();
+    ASSERT_TRUE(t.state.concluido);
+    EXPECT_GT(t.instrument.count(Kind::BlindSpot), 0);
+    EXPECT_GT(t.instrument.count(Kind::FalseNegative), 0);
+    EXPECT_GT(t.instrument.count(Kind::FalsePositive), 0);
+    int xs = 0, es = 0;
+    for (const QString& f : t.instrument.executed.mid(setUp)) {
+        xs += f.startsWith('X');
+        es += f.startsWith('E');
+    }
+    EXPECT_EQ(xs, int(t.instrument.shown.size()));
+    EXPECT_EQ(es, int(t.instrument.shown.size()));
+    EXPECT_EQ(t.state.projecoes, int(t.instrument.shown.size()));
+    // Each blind-spot check at the blind spot, with the blind-spot level.
+    const int bsH = FieldToMotors(t.settings, CoordinateMode::Exam, 15.5, -1.5).motorH;
+    for (const Shown& s : t.instrument.shown) {
+        if (s.kind == Kind::BlindSpot) {
+            EXPECT_EQ(s.motorH, bsH) << s.number;
+            EXPECT_EQ(s.led, t.led(10)) << s.number;
+        }
+    }
+}
+
+// A blind-spot search position that cannot be turned into motor values: that answer is left
+// out with a line in the exam's log, and the exam goes on to its end.
+TEST(ExamRun, AFailureWhileAnAnswerIsHandledDropsThatAnswer) {
+    RunTest t;
+    t.state.exame.monitoramento = "Mancha Cega";
+    t.setUp();
+    t.instrument.answer = [&t](const Shown& s) {
+        if (s.kind == Kind::BlindSpot) {
+            // The calibration names no focus equation: no position converts any more.
+            t.settings.Set(TBIniSettings::FOCUSEQUATIONNUMBER, "7");
+            return 2; // seen: the search would move on
+        }
+        return t.patient(s);
+    };
+    t.runExam();
+    EXPECT_TRUE(t.state.concluido);
+    const int checks = t.instrument.count(Kind::BlindSpot);
+    ASSERT_GT(checks, 1);
+    // Never moved, never a fixation loss: every check counted once, at the first position.
+    EXPECT_EQ(t.state.ensaiosMC, checks);
+    EXPECT_EQ(t.state.perdasFixacao, 0);
+    EXPECT_EQ(t.state.manchaCegaSalva[0], 15.5);
+    EXPECT_EQ(t.screen.memo1.filter("Resposta 2 descartada: FOCUSEQUATIONNUMBER 7").size(), checks);
+    EXPECT_EQ(t.screen.result.size(), 76);
+}
+
+// A patient who presses at every stimulus: each point ends at the dimmest level, and the exam
+// ends.
+TEST(ExamRun, APatientWhoSeesEverythingFinishesAtFiftyDecibels) {
+    RunTest t;
+    t.state.exame.programa = kMacula;
+    t.state.exame.alvoFixacao = "Inferior Maior";
+    t.setUp();
+    t.instrument.answer = [](const Shown&) { return 2; };
+    t.runExam();
+    ASSERT_TRUE(t.state.concluido);
+    for (const TMatExame& p : t.state.pontos)
+        EXPECT_EQ(p.nivel, 50);
+    // From 25: 29, 33, 37, 41, 45, 49, 50 and 50 again, eight stimuli a point, and the catch
+    // trials among them.
+    EXPECT_LT(t.instrument.shown.size(), 16u * 8 + 16);
+}
+
+// A false-negative check goes only to a point whose threshold is found: never to an empty slot
+// of the pool, a seed reopened when the seed phase ends, or a point reopened for its second
+// determination.
+TEST(ExamRun, FalseNegativeChecksOnlyAtFinishedPoints) {
+    int checks = 0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        RunTest t;
+        t.state.flutuacaoLigada = true;
+        t.setUp(seed);
+        t.instrument.answer = [&](const Shown& s) {
+            if (s.kind == Kind::FalseNegative) {
+                ++checks;
+                const TMatExame& p = t.state.pontos[std::size_t(s.ponto)];
+                EXPECT_EQ(p.status, "=") << "seed " << seed << ", point " << s.ponto;
+                EXPECT_TRUE(std::count(t.state.filaFN.begin(), t.state.filaFN.end(), s.ponto))
+                    << "seed " << seed << ", point " << s.ponto;
+            }
+            return t.patient(s);
+        };
+        t.runExam();
+        EXPECT_TRUE(t.state.concluido) << seed;
+    }
+    EXPECT_GT(checks, 6);
 }

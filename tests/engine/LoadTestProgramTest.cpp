@@ -5,6 +5,7 @@
 #include "core/VzError.h"
 #include "engine/FieldToMotors.h"
 #include "engine/UFuncoes.h"
+#include "settings/SettingsRange.h"
 
 #include <gtest/gtest.h>
 
@@ -139,15 +140,60 @@ TEST_F(LoaderFixture, BadInputStopsTheLoadAndChangesNothing) {
     }
     EXPECT_EQ(state.numPontos, 2);
 
+    // A start level the settings give must be one the instrument has: 128 would wrap round
+    // to -128 in the point's level.
+    const struct {
+        const char* limiarInicial;
+        const char* why;
+    } starts[] = {
+        {"error", "a chave não existe; deve ser um número inteiro de 0 a 50."},
+        {"x", "\"x\" não é um número inteiro de 0 a 50."},
+        {"128", "128 está fora do intervalo aceito, de 0 a 50."},
+        {"-1", "-1 está fora do intervalo aceito, de 0 a 50."},
+    };
+    program("C30.txt", "3%3\n");
+    for (const auto& c : starts) {
+        TBIniSettings badStart = settings;
+        badStart.Set(TBIniSettings::LimiarInicial, c.limiarInicial);
+        try {
+            LoadTestProgram(state, badStart, kCentral30, 0, "Limiar Completo");
+            ADD_FAILURE() << c.limiarInicial;
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(e.message(), QString("VZ800.ini, seção [DEFAULTS], chave LimiarInicial: ") +
+                                       QString::fromUtf8(c.why));
+        }
+        EXPECT_EQ(state.numPontos, 2) << c.limiarInicial;
+    }
+    // Every line brings its own start level: the setting is not needed.
     TBIniSettings noStart = settings;
     noStart.Set(TBIniSettings::LimiarInicial, "error");
-    program("C30.txt", "3%3\n");
-    try {
-        LoadTestProgram(state, noStart, kCentral30, 0, "Limiar Completo");
-        FAIL();
-    } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), "'error' is not a valid integer value");
+    program("C30.txt", "3%3%30\n");
+    state.exame.estrategia = "Limiar Rápido";
+    state.exame.pontosAnteriores = QStringList{"3%3%30"};
+    LoadTestProgram(state, noStart, kCentral30, 0, "Limiar Rápido");
+    EXPECT_EQ(state.pontos[0].nivel, 26);
+}
+
+// A program with no point would start a run that waits for ever for its first answer.
+TEST_F(LoaderFixture, AnEmptyProgramIsRefused) {
+    program("C30.txt", "3%3\n9%9\n");
+    state.exame.estrategia = "Limiar Completo";
+    LoadTestProgram(state, settings, kCentral30, 0, "Limiar Completo");
+    for (const char* text : {"", "\n\n", "\r\n"}) {
+        program("C30.txt", text);
+        try {
+            LoadTestProgram(state, settings, kCentral30, 0, "Limiar Completo");
+            ADD_FAILURE() << "empty program loaded";
+        } catch (const VzError& e) {
+            EXPECT_EQ(e.message(), "O programa de teste " + home.file("Programas/C30.txt") +
+                                       " não tem nenhum ponto.");
+        }
+        EXPECT_EQ(state.pontos.size(), 2u);
     }
+    state.exame.estrategia = "LimiarRapido2";
+    state.exame.pontosAnteriores = QStringList{};
+    EXPECT_THROW(LoadTestProgram(state, settings, kCentral30, 0, "LimiarRapido2"), VzError);
+    EXPECT_EQ(state.pontos.size(), 2u);
 }
 
 TEST(ProgramNames, MappingsBetweenTextsIndicesAndFiles) {

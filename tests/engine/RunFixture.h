@@ -12,6 +12,7 @@
 #include "settings/TBIniSettings.h"
 
 #include <QCoreApplication>
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -30,7 +31,10 @@ struct Shown {
 };
 
 // An instrument that follows the protocol to the letter (echo, "Valido", status) and answers
-// every stimulus as the test says, so that a run can be driven through the real link.
+// every stimulus as the test says, so that a run can be driven through the real link. As the
+// instrument does, it keeps a frame that arrives while another waits for its "Valido" and
+// executes each after its own "Valido", and it notes every such frame and every "Valido" or
+// "Resume" with nothing to answer as a violation.
 class ScriptedInstrument {
 public:
     ScriptedInstrument(MemoryPort& port, const TEstadoExame& state) : m_port(port), m_state(state) {
@@ -45,6 +49,7 @@ public:
     std::vector<Shown> shown;
     QStringList received; // every frame and fixed word the workstation sent, in order
     QStringList executed; // every command frame confirmed with "Valido", in order
+    QStringList violations;
 
     int count(PresentationKind kind) const {
         int n = 0;
@@ -76,10 +81,12 @@ private:
     QByteArray handle(const QByteArray& frame) {
         received << QString::fromLatin1(frame);
         if (frame == "Valido") {
-            if (m_pending.isEmpty())
+            if (m_waiting.empty()) {
+                violations << "Valido with no command waiting";
                 return {};
-            const QByteArray command = m_pending;
-            m_pending.clear();
+            }
+            const QByteArray command = m_waiting.front();
+            m_waiting.pop_front();
             executed << QString::fromLatin1(command);
             return "Valido" + execute(command);
         }
@@ -89,11 +96,15 @@ private:
                 m_digits.erase(m_digits.begin());
                 return "Inter" + QByteArray::number(d);
             }
+            if (m_withheld.isEmpty())
+                violations << "Resume with no report outstanding";
             QByteArray s = m_withheld;
             m_withheld.clear();
             return s;
         }
-        m_pending = frame;
+        if (!m_waiting.empty())
+            violations << QString::fromLatin1(frame + " while " + m_waiting.back() + " waits");
+        m_waiting.push_back(frame);
         return frame;
     }
 
@@ -130,7 +141,7 @@ private:
     MemoryPort& m_port;
     const TEstadoExame& m_state;
     QByteArray m_input;
-    QByteArray m_pending;
+    std::deque<QByteArray> m_waiting;
     QByteArray m_withheld;
     std::vector<int> m_digits;
     int m_lastX = 0;
@@ -139,6 +150,11 @@ private:
 // A run on the shipped programs and settings in a fresh home, against the scripted instrument.
 class RunHarness {
 public:
+    // Whatever a test drives, the workstation never breaks the protocol.
+    ~RunHarness() {
+        EXPECT_TRUE(instrument.violations.isEmpty())
+            << instrument.violations.join("; ").toStdString();
+    }
     RunHarness() {
         settings.LoadSettingsFrom(home.path());
         dados.SetHardware(settings.GetFirstStage(), settings.GetSecondStage(),

@@ -79,9 +79,19 @@ TEST(Strategies, CommonStaircase) {
           {N, 18, "=", true}}},
         {"Limiar Completo", 5, {{N, 2, "+", false}, {N, 0, "=", true}}},
         {"Limiar Completo", 3, {{N, 0, "=", true}}},
+        // Seen at the dimmest level: finished there, whatever the status.
+        {"Limiar Completo", 47, {{S, 50, "+", false}, {S, 50, "=", true}}},
         {"Limiar Completo",
-         47,
-         {{S, 50, "+", false}, {S, 50, "-", false}, {N, 47, "+", false}, {N, 50, "=", true}}},
+         25,
+         {{S, 29, "+", false},
+          {S, 33, "-", false},
+          {S, 37, "+", false},
+          {S, 41, "-", false},
+          {S, 45, "+", false},
+          {S, 49, "-", false},
+          {S, 50, "+", false},
+          {S, 50, "=", true}}},
+        {"Limiar Completo", 48, {{S, 50, "+", false}, {N, 48, "=", true}}},
         {"Limiar Rápido", 26, {{N, 23, "+", false}, {S, 27, "-", false}, {N, 24, "+", false}}},
     });
 }

@@ -59,8 +59,8 @@ public:
         LoadTestProgram(state, settings, kCentral30, 0, "Limiar Completo");
     }
 
-    // The set-up handshake; true once the window invites the operator to start and the last
-    // set-up command has its status (the window invites as soon as that command is sent).
+    // The set-up handshake; true once the window invites the operator to start, which it does
+    // when the last set-up command has its status.
     bool SetUp(const QString& portName) {
         if (!link->OpenPort(portName))
             return false;
@@ -74,12 +74,7 @@ public:
         for (const QString& frame : DeviceLink::RunSetUpFrames(exame))
             link->QueueCommand(frame);
         link->SendNextQueued();
-        const bool ready = WaitFor([this] {
-            const QStringList& replies = screen.memo2;
-            const qsizetype lastStatus = replies.lastIndexOf(QRegularExpression("\\d{6}"));
-            const qsizetype lastEcho = replies.lastIndexOf("P+0000");
-            return screen.startEnabled == 1 && lastEcho >= 0 && lastStatus > lastEcho;
-        });
+        const bool ready = WaitFor([this] { return screen.startEnabled == 1; });
         run.active = ready;
         return ready;
     }

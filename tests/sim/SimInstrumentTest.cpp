@@ -19,40 +19,40 @@ bool isStatus(const QByteArray& f) {
     return true;
 }
 
-// The workstation's side of one command, with its recovery: "OERR2!" and an unreadable reply
-// repeat what was sent last, the other error replies (and "Retry" after "FC_ERR") send the
-// command again; a reply left incomplete waits for the instrument to speak again. Every send
-// purges what was received before it. Returns the status; counts the error replies.
+// The workstation's side of one command, with its recovery, one command in flight: "OERR2!"
+// after "Valido" repeats it; the other error replies (and "Retry" after "FC_ERR") and "OERR2!"
+// after the frame send the command again; a damaged echo (or one left incomplete) is
+// confirmed and the command sent again after its status. Every send purges what was received
+// before it. Returns the status; counts the error replies.
 QByteArray Drive(SimSession& session, const QByteArray& frame, int& errors) {
     bool validoPending = false;
+    bool redo = false;
     QByteArray incoming = session.exchange(frame);
     for (int guard = 0; guard < 50; ++guard) {
-        if (incoming.size() < 6) {
-            const std::vector<SimChunk> more = session.silence();
-            if (more.empty())
-                break;
-            for (const SimChunk& c : more)
-                incoming += c.bytes;
-            continue;
-        }
+        if (incoming.isEmpty())
+            break;
         const QByteArray reply = incoming.left(6);
-        incoming.remove(0, 6);
+        incoming.remove(0, reply.size());
         bool resendFrame = false;
         if (reply == frame) {
             validoPending = true;
         } else if (reply == "Valido") {
             continue;
         } else if (isStatus(reply)) {
-            return reply;
+            if (!redo)
+                return reply;
+            redo = false;
+            resendFrame = true;
         } else if (reply == "OERR3!" || reply == "OERR4!" || reply == "FC_ERR") {
             ++errors;
             resendFrame = true;
-        } else {
-            errors += reply == "OERR2!";
+        } else if (reply == "OERR2!") {
+            ++errors;
             resendFrame = !validoPending;
+        } else if (!validoPending) {
+            redo = true; // a damaged echo: what the instrument holds is confirmed
         }
-        if (resendFrame)
-            validoPending = false;
+        validoPending = !resendFrame;
         incoming = session.exchange(resendFrame ? frame : QByteArray("Valido"));
     }
     ADD_FAILURE() << frame.toStdString() << " never got its status";
@@ -113,15 +113,58 @@ TEST(SimInstrument, EchoValidoStatusAndFraming) {
         {"movement codes",
          {"ddddddddd", "sss", "rrrr", "rrrrr", "s+0000", "Valido"},
          {"", "", "", "", "s+0000", "Valido000003"}},
-        {"stray words", {"Valido", "Resume"}, {"", ""}},
-        {"frame sent twice",
-         {"X+0010X+0010", "Valido", "Valido"},
-         {"X+0010X+0010", "Valido000003", ""}},
     };
     for (const auto& c : cases) {
         SimSession session(QuietOptions(), ShippedHome(), 1);
         for (qsizetype i = 0; i < c.in.size(); ++i)
             EXPECT_EQ(session.exchange(c.in[i]), c.out[i]) << c.what << " step " << i;
+        session.lineClosed();
+        EXPECT_TRUE(session.violations().isEmpty()) << c.what;
+    }
+}
+
+// As the instrument does: a frame that arrives while another waits for its "Valido" is kept and
+// executed after its own "Valido", so two frames in flight get two statuses; whatever the
+// protocol does not allow is a violation, reported as it happens and in the log.
+TEST(SimInstrument, EveryProtocolViolationIsReported) {
+    const struct {
+        const char* what;
+        QByteArrayList in, out;
+        QStringList violations;
+    } cases[] = {
+        {"a frame sent twice",
+         {"X+0010X+0010", "Valido", "Valido"},
+         {"X+0010X+0010", "Valido000003", "Valido000003"},
+         {"X+0010 arrived while X+0010 waits for its Valido"}},
+        {"end signal and end of run back to back",
+         {"b+0500R+0000", "Valido", "Valido"},
+         {"b+0500R+0000", "Valido000003", "Valido000003"},
+         {"R+0000 arrived while b+0500 waits for its Valido"}},
+        {"stray words",
+         {"Valido", "Resume"},
+         {"", ""},
+         {"Valido with no command waiting", "Resume with no report outstanding"}},
+        {"a command never confirmed",
+         {"X+0010", "Valido", "Y+0020"},
+         {"X+0010", "Valido000003", "Y+0020"},
+         {"Y+0020 was never confirmed"}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        SimOptions o = QuietOptions();
+        o.logFile = dir.filePath("log");
+        QStringList told;
+        {
+            SimSession session(o, ShippedHome(), 1);
+            session.setViolationObserver([&told](const QString& v) { told << v; });
+            for (qsizetype i = 0; i < c.in.size(); ++i)
+                EXPECT_EQ(session.exchange(c.in[i]), c.out[i]) << c.what << " step " << i;
+            session.lineClosed();
+            EXPECT_EQ(session.violations(), c.violations) << c.what;
+        }
+        EXPECT_EQ(told, c.violations) << c.what;
+        for (const QString& v : c.violations)
+            EXPECT_TRUE(ReadAll(o.logFile).contains("VIOL " + v.toLatin1())) << c.what;
     }
 }
 
@@ -175,22 +218,34 @@ TEST(SimInstrument, InterReportsStandInForTheStatus) {
     EXPECT_EQ(session.exchange("Resume"), "");
 }
 
+// The exam has ended once "R" is executed after "b" was: a "b" only received (never confirmed)
+// ends nothing.
 TEST(SimInstrument, ExamEndsWithEndSignalAndEndOfRun) {
     SimSession onlyR(QuietOptions(), ShippedHome(), 1);
     Command(onlyR, "R+0000");
     EXPECT_FALSE(onlyR.instrument().examEnded());
 
-    // The workstation sends both at once; the instrument takes the later one.
+    SimSession unconfirmed(QuietOptions(), ShippedHome(), 1);
+    unconfirmed.exchange("b+0500");
+    EXPECT_EQ(Command(unconfirmed, "R+0000"), "R+0000Valido000003");
+    EXPECT_FALSE(unconfirmed.instrument().examEnded());
+    EXPECT_EQ(unconfirmed.instrument().presentations(), 0);
+
     SimSession session(QuietOptions(), ShippedHome(), 1);
-    EXPECT_EQ(session.exchange("b+0500R+0000"), "b+0500R+0000");
-    EXPECT_FALSE(session.instrument().examEnded());
-    EXPECT_EQ(session.exchange("R+0000"), "R+0000");
-    EXPECT_EQ(session.exchange("Valido"), "Valido000003");
+    for (const char* f : {"b+0500", "s+0000", "R+0000"})
+        EXPECT_EQ(Command(session, f), QByteArray(f) + "Valido000003");
     EXPECT_TRUE(session.instrument().examEnded());
+    EXPECT_TRUE(session.violations().isEmpty());
 }
 
-TEST(SimInstrument, UnconfirmedEchoIsRepeatedAFewTimes) {
-    SimSession session(QuietOptions(), ShippedHome(), 1);
+TEST(SimInstrument, AnUnconfirmedEchoIsRepeatedOnlyWhenAsked) {
+    SimSession strict(QuietOptions(), ShippedHome(), 1);
+    strict.exchange("P+0000");
+    EXPECT_TRUE(strict.silence().empty());
+
+    SimOptions o = QuietOptions();
+    o.repeatEcho = true;
+    SimSession session(o, ShippedHome(), 1);
     EXPECT_EQ(session.exchange(""), "");
     EXPECT_TRUE(session.silence().empty());
     session.exchange("P+0000");
@@ -220,6 +275,11 @@ TEST(SimInstrument, EveryErrorReplyIsRecoveredByResending) {
             // Each command failed once, then went through once.
             EXPECT_EQ(errors, int(frames.size())) << kind;
             EXPECT_EQ(session.instrument().presentations(), 10) << kind;
+            // "OERR2!" after "Valido" leaves the command waiting for the "Valido" again; the
+            // others drop it, and the command sent again is no second one in flight.
+            session.lineClosed();
+            EXPECT_TRUE(session.violations().isEmpty())
+                << kind << ": " << session.violations().join("; ").toStdString();
         }
         // The errors fell both on echoes and after "Valido".
         const QByteArray log = ReadAll(o.logFile);
@@ -243,8 +303,9 @@ TEST(SimInstrument, SameSeedSameFramesSameAnswersAndLog) {
     o.fp = 0.1;
     o.fn = 0.1;
     o.fixationLoss = 0.2;
+    // No damaged echoes here: the stimulus sent again after one is a stimulus more for the
+    // patient, and the answers after it would differ.
     o.faults.split = 0.5;
-    o.faults.garble = 0.2;
     o.faults.oerr2 = 0.1;
     o.faults.fcerr = 0.1;
     QTemporaryDir dir;

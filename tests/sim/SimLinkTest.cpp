@@ -25,17 +25,23 @@ public:
         TBIniSettings settings;
         settings.LoadSettingsFrom(home.path());
         m_portName = settings.GetSerialPort();
-        m_sim.start(kSimulator, QStringList{"--home", home.path(), "--link", home.file(m_portName),
-                                            "--speed", "fast", "--log", home.file("sim.log")} +
-                                    simArguments);
+        // Strict: the first frame the workstation sends out of turn ends the simulator.
+        m_sim.start(kSimulator,
+                    QStringList{"--home", home.path(), "--link", home.file(m_portName), "--speed",
+                                "fast", "--strict", "--log", home.file("sim.log")} +
+                        simArguments);
         m_sim.waitForReadyRead(10000);
         driver = std::make_unique<LinkDriver>(home.path(), port, pacing);
         grid = ReadGridCoordinates(ReadProgramFile(home.file("Programas/C30.txt")));
     }
     ~Station() {
         driver.reset();
+        m_sim.waitForFinished(3000); // the line closed: the simulator ends
         m_sim.kill();
         m_sim.waitForFinished();
+        const QString err = QString::fromLocal8Bit(m_sim.readAllStandardError());
+        EXPECT_FALSE(err.contains("protocol violation")) << err.toStdString();
+        EXPECT_NE(m_sim.exitCode(), 3);
     }
 
     bool SetUp() { return driver->SetUp(m_portName); }
@@ -142,7 +148,9 @@ TEST(SimOverThePty, SameSeedSameFramesSameAnswersAndLog) {
 
 TEST(SimOverThePty, EveryFaultIsRecoveredAndChangesNoAnswer) {
     const std::vector<Stimulus> stimuli = RandomStimuli(15, 9);
-    const QStringList patient = {"--seed", "5", "--fp", "0.05", "--fn", "0.05"};
+    // A patient without noise: a stimulus shown again after a damaged echo leaves every answer
+    // as it was, so any answer taken for the wrong stimulus shows.
+    const QStringList patient = {"--seed", "5", "--deterministic"};
     std::vector<int> clean;
     {
         Station station(patient);

@@ -123,6 +123,29 @@ TEST(SimPatient, PatientFileGivesTheListedPointsAndNormalElsewhere) {
     EXPECT_EQ(p.trueThreshold(9, 9), NormalField(50).threshold(9, 9));
 }
 
+// A patient with no noise at all, for replaying an exam whose every threshold can be worked
+// out beforehand: seen exactly at or below the threshold, whatever the rates say.
+TEST(SimPatient, DeterministicPatientSeesExactlyUpToTheThreshold) {
+    SimOptions o = QuietOptions();
+    o.patient = PatientKind::File;
+    o.deterministic = true;
+    o.fp = o.fn = o.fixationLoss = 0.3;
+    SimPatient p(o, NormalField(o.age));
+    p.setFilePoints({{3, 3, 27}, {15, -3, 30}});
+    const struct {
+        double x, y;
+        std::optional<double> level;
+        double rate;
+    } cases[] = {
+        {3, 3, 27.0, 1},  {3, 3, 26.0, 1},      {3, 3, 28.0, 0}, {3, 3, 0.0, 1},
+        {3, 3, {}, 0},    {15.5, -1.5, 0.0, 0}, // the blind spot, fixation never lost
+        {15, -3, 0.0, 0},                       // a listed point inside the blind spot
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SeenRate(p, c.x, c.y, c.level), c.rate)
+            << c.x << "," << c.y << " at " << c.level.value_or(-1);
+}
+
 TEST(SimPatient, BadPatientFilesNameFileAndLine) {
     TempHome home(TempHome::Contents::Empty);
     const struct {

@@ -15,10 +15,20 @@ namespace {
 // Runs the set-up and one stimulus per (point, level); the answers in order.
 std::vector<int> RunInProcess(const SimOptions& options, const std::vector<Stimulus>& stimuli,
                               QStringList* errors = nullptr) {
+    // Whatever the line does, the workstation keeps to one command in flight.
+    struct NoViolations {
+        SimSession& session;
+        ~NoViolations() {
+            session.lineClosed();
+            EXPECT_TRUE(session.violations().isEmpty())
+                << session.violations().join("; ").toStdString();
+        }
+    };
     TempHome home;
     SimSession session(options, home.path(), *options.seed);
     MemoryPort port;
     SimPortPeer peer(session, port);
+    NoViolations check{session};
     DeviceLink::Pacing pacing;
     pacing.afterReply = pacing.aroundMovement = std::chrono::milliseconds(0);
     LinkDriver driver(home.path(), port, pacing);
@@ -37,9 +47,10 @@ TEST(SimPortPeer, RunsTheLinkInProcess) {
         stimuli.insert(stimuli.end(), {{point, 0}, {point, 50}});
     EXPECT_EQ(RunInProcess(QuietOptions(), stimuli), std::vector<int>({2, 1, 2, 1, 2, 1, 2, 1}));
 
-    // Faults are recovered in-process too, and leave the patient's answers alone.
+    // Faults are recovered in-process too, and every answer stays with its stimulus (the
+    // patient has no noise: a stimulus shown again after a damaged echo changes nothing).
     SimOptions faulty = QuietOptions();
-    faulty.fp = faulty.fn = 0.2;
+    faulty.deterministic = true;
     const std::vector<int> clean = RunInProcess(faulty, stimuli);
     faulty.faults.split = 0.5;
     faulty.faults.garble = 0.2;

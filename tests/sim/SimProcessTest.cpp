@@ -152,15 +152,53 @@ TEST(SimProcess, ExitAfterExamEndsAfterTheEndCommands) {
     Line line(sim.linkPath());
     ASSERT_TRUE(line.isOpen());
     EXPECT_EQ(line.command("P+0000"), "P+0000Valido000003");
-    // As the workstation sends them: "b" and "R" back to back, then "R" again after the
-    // confusing echo of "b".
-    line.send("b+0500R+0000");
-    EXPECT_EQ(line.read(12), "b+0500R+0000");
-    EXPECT_FALSE(sim.ended(0));
-    // The unconfirmed echo may have been repeated meanwhile.
-    EXPECT_TRUE(line.command("R+0000").endsWith("R+0000Valido000003"));
+    EXPECT_EQ(line.command("b+0500"), "b+0500Valido000003");
+    EXPECT_EQ(line.command("s+0000"), "s+0000Valido000003");
+    EXPECT_FALSE(sim.ended(1500));
+    EXPECT_EQ(line.command("R+0000"), "R+0000Valido000003");
     ASSERT_TRUE(sim.ended());
     EXPECT_EQ(sim.process().exitCode(), 0);
+    EXPECT_TRUE(sim.process().readAllStandardError().isEmpty());
+}
+
+// Every violation is reported on standard error as it happens; --strict ends the simulator at
+// the first one with status 3.
+TEST(SimProcess, ProtocolViolationsAreReportedAndStrictEndsAtTheFirst) {
+    for (const bool strict : {false, true}) {
+        QTemporaryDir dir;
+        QStringList arguments = {"--link", dir.filePath("tty"), "--speed", "fast"};
+        if (strict)
+            arguments << "--strict";
+        Simulator sim(arguments);
+        Line line(sim.linkPath());
+        ASSERT_TRUE(line.isOpen());
+        // Two frames in flight: each is kept and answers its own "Valido".
+        line.send("X+0010Y+0020");
+        if (strict) {
+            ASSERT_TRUE(sim.ended());
+            EXPECT_EQ(sim.process().exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(sim.process().exitCode(), 3);
+        } else {
+            EXPECT_EQ(line.read(12), "X+0010Y+0020");
+            line.send("Valido");
+            EXPECT_EQ(line.read(12), "Valido000003");
+            line.send("Valido");
+            EXPECT_EQ(line.read(12), "Valido000003");
+            line.send("Valido"); // nothing left to confirm
+            EXPECT_EQ(line.read(1), "");
+            line.close();
+            ASSERT_TRUE(sim.ended());
+            EXPECT_EQ(sim.process().exitCode(), 0);
+        }
+        const QStringList err = QString::fromLocal8Bit(sim.process().readAllStandardError())
+                                    .split('\n', Qt::SkipEmptyParts)
+                                    .filter("protocol violation");
+        QStringList expected = {
+            "vz800-sim: protocol violation: Y+0020 arrived while X+0010 waits for its Valido"};
+        if (!strict)
+            expected << "vz800-sim: protocol violation: Valido with no command waiting";
+        EXPECT_EQ(err, expected) << strict;
+    }
 }
 
 TEST(SimProcess, ReconnectKeepsServingAndTerminationEndsCleanly) {

@@ -46,7 +46,11 @@ public:
             return MessageService::Answer::Ok;
         }
     }
-    void CloseWindow() override { ++closed; }
+    void CloseWindow() override {
+        ++closed;
+        if (onClose)
+            onClose();
+    }
 
     void SetStartButton(const QString& caption, bool enabled) override {
         startButton = {caption, enabled};
@@ -120,4 +124,6 @@ public:
     std::deque<MessageService::Answer> answers;
     // Runs while a question is open, as the nested event loop of a modal box would.
     std::function<void()> onAsk;
+    // Runs as the window closes (a window may destroy the engine objects as it goes).
+    std::function<void()> onClose;
 };
