@@ -16,14 +16,17 @@ constexpr int kAlturaSuficiente = 240;
 
 CameraFrameSource::CameraFrameSource(QObject* parent) : FrameSource(parent) {
     m_session.setVideoSink(&m_sink);
-    // The sink may signal from the capture framework's thread; the context makes it queued.
-    connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        if (m_camera && frame.isValid())
-            emit FrameArrived(frame.toImage());
+    // The sink signals on the capture framework's thread.
+    connect(&m_sink, &QVideoSink::videoFrameChanged, &m_newest, &NewestFrame::Offer,
+            Qt::DirectConnection);
+    connect(&m_newest, &NewestFrame::Arrived, this, [this](const QImage& image) {
+        if (m_camera)
+            emit FrameArrived(image);
     });
 }
 
 CameraFrameSource::~CameraFrameSource() {
+    disconnect(&m_sink, nullptr, &m_newest, nullptr);
     Stop();
 }
 
@@ -77,6 +80,7 @@ void CameraFrameSource::Stop() {
     m_session.setCamera(nullptr);
     m_camera.reset();
     m_controls.reset();
+    m_newest.Clear();
 }
 
 std::optional<int> CameraFrameSource::Property(VideoProperty property) const {

@@ -2,6 +2,8 @@
 
 #include "video/FrameSource.h"
 
+#include "video/NewestFrame.h"
+
 #include <QMediaCaptureSession>
 #include <QVideoSink>
 #include <memory>
@@ -26,6 +28,8 @@ public:
 private:
     void chooseSmallFormat();
 
+    // Outlives the sink that feeds it.
+    NewestFrame m_newest;
     QMediaCaptureSession m_session;
     QVideoSink m_sink;
     std::unique_ptr<QCamera> m_camera;
