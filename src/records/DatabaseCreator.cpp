@@ -23,11 +23,21 @@ bool tableExists(QSqlDatabase& db, const QString& table) {
     return q.exec() && q.next();
 }
 
-// One statement in a transaction of its own, as a definition must be committed before the next
-// statement can use it.
-void execute(QSqlDatabase& db, const QString& statement, const QString& where) {
+void begin(QSqlDatabase& db, const QString& where) {
     if (!db.transaction())
         throw DatabaseError(where, db.lastError());
+}
+
+void commit(QSqlDatabase& db, const QString& where) {
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        throw DatabaseError(where, error);
+    }
+}
+
+// One statement of the transaction the caller began; a failure rolls the whole transaction back.
+void execute(QSqlDatabase& db, const QString& statement, const QString& where) {
     QSqlQuery q(db);
     const bool ok = q.exec(statement);
     const QSqlError error = q.lastError();
@@ -38,17 +48,39 @@ void execute(QSqlDatabase& db, const QString& statement, const QString& where) {
         throw DatabaseError(QStringLiteral("%1, comando \"%2\"").arg(where, statement.left(60)),
                             error);
     }
-    if (!db.commit())
-        throw DatabaseError(where, db.lastError());
 }
 
+const QString kVersaoEsquema = QStringLiteral("VERSAOESQUEMA");
+
 void setVersion(QSqlDatabase& db, int version) {
-    if (!tableExists(db, QStringLiteral("VERSAOESQUEMA")))
-        execute(db, QStringLiteral("CREATE TABLE VERSAOESQUEMA (VERSAO INTEGER NOT NULL)"),
-                QStringLiteral("versão do banco"));
-    execute(db, QStringLiteral("DELETE FROM VERSAOESQUEMA"), QStringLiteral("versão do banco"));
+    const QString where = QStringLiteral("versão do banco");
+    execute(db, QStringLiteral("DELETE FROM VERSAOESQUEMA"), where);
     execute(db, QStringLiteral("INSERT INTO VERSAOESQUEMA (VERSAO) VALUES (%1)").arg(version),
-            QStringLiteral("versão do banco"));
+            where);
+}
+
+// A script's statements and its version number, in one transaction: the script takes effect
+// whole or not at all. A table is usable only once the transaction that made it is committed,
+// so the very first script, which makes VERSAOESQUEMA itself, records its number in a second
+// transaction; a database that fails between the two is a new one, which creation removes.
+void applyScript(QSqlDatabase& db, const SchemaScript::Script& script) {
+    QFile file(script.path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Não foi possível abrir o arquivo %1").arg(script.path));
+    const QString where =
+        QStringLiteral("Atualização do banco de dados (%1)").arg(QFileInfo(script.path).fileName());
+    const bool versionTable = tableExists(db, kVersaoEsquema);
+    begin(db, where);
+    for (const QString& statement : SchemaScript::Statements(QString::fromUtf8(file.readAll())))
+        execute(db, statement, where);
+    if (versionTable)
+        setVersion(db, script.version);
+    commit(db, where);
+    if (!versionTable) {
+        begin(db, where);
+        setVersion(db, script.version);
+        commit(db, where);
+    }
 }
 
 void loadNorms(QSqlDatabase& db, const QList<NormalRefFile::Row>& rows) {
@@ -142,9 +174,10 @@ void CreateDatabase(const QString& path, const QString& normsFile) {
 }
 
 int SchemaVersion(QSqlDatabase& db) {
-    if (tableExists(db, QStringLiteral("VERSAOESQUEMA"))) {
+    if (tableExists(db, kVersaoEsquema)) {
         QSqlQuery q(db);
-        if (q.exec(QStringLiteral("SELECT MAX(VERSAO) FROM VERSAOESQUEMA")) && q.next())
+        if (q.exec(QStringLiteral("SELECT MAX(VERSAO) FROM VERSAOESQUEMA")) && q.next() &&
+            !q.value(0).isNull())
             return q.value(0).toInt();
     }
     return tableExists(db, QStringLiteral("EXAME")) ? 1 : 0;
@@ -159,14 +192,16 @@ int UpgradeSchema(QSqlDatabase& db, const QString& schemaFolder) {
     for (const SchemaScript::Script& script : SchemaScript::ScriptsIn(schemaFolder)) {
         if (script.version <= current)
             continue;
-        QFile file(script.path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileError(QStringLiteral("Cannot open file %1").arg(script.path));
-        const QString where = QStringLiteral("Atualização do banco de dados (%1)")
-                                  .arg(QFileInfo(script.path).fileName());
-        for (const QString& statement : SchemaScript::Statements(QString::fromUtf8(file.readAll())))
-            execute(db, statement, where);
-        setVersion(db, script.version);
+        // A database made before versions were kept gets the table first, on its own, so that
+        // each script can record its number in its own transaction.
+        if (current > 0 && !tableExists(db, kVersaoEsquema)) {
+            const QString where = QStringLiteral("versão do banco");
+            begin(db, where);
+            execute(db, QStringLiteral("CREATE TABLE VERSAOESQUEMA (VERSAO INTEGER NOT NULL)"),
+                    where);
+            commit(db, where);
+        }
+        applyScript(db, script);
         ++applied;
     }
     return applied;

@@ -13,13 +13,14 @@ namespace DatabaseCreator {
 // Refuses to touch an existing file; on any failure nothing is left behind. Raises VzError.
 void CreateDatabase(const QString& path, const QString& normsFile = {});
 
-// The version of the newest script applied to the database: 0 for an empty database; a
-// database made before versions were kept counts as version 1.
+// The version of the newest script applied to the database: 0 for a database that is not one
+// of ours (no exams table); a database made before versions were kept counts as version 1.
 int SchemaVersion(QSqlDatabase& db);
 
 // Applies, in order, every script of the folder above the database's version; returns how
-// many. Must run outside any open transaction of the connection. Raises VzError naming the
-// script and statement that failed.
+// many. Each script runs in one transaction with the record of its number, so it takes effect
+// whole or not at all. Must run outside any open transaction of the connection. Raises VzError
+// naming the script and statement that failed.
 int UpgradeSchema(QSqlDatabase& db, const QString& schemaFolder);
 
 } // namespace DatabaseCreator

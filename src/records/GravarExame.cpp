@@ -1,6 +1,7 @@
 #include "records/GravarExame.h"
 
 #include "core/Convert.h"
+#include "core/MessageService.h"
 #include "core/VzError.h"
 #include "exam/TDataObject.h"
 #include "records/TBDate.h"
@@ -53,6 +54,16 @@ int GravarExame(TDMVovaveruze& dm, const TDataObject& dados, int idPaciente, int
     TBExame exame(dm);
     exame.SetExame(v, dados.GetDadosPac());
     const int id = exame.SaveExame();
-    exame.RefreshExames();
+    // The save is the commit's: a list that cannot be read again now is told apart, so that
+    // nobody saves the same exam twice.
+    try {
+        exame.RefreshExames();
+    } catch (const VzError& e) {
+        MessageService::error(
+            QStringLiteral("O exame %1 foi gravado, mas a lista de exames não pôde ser "
+                           "atualizada: %2")
+                .arg(id)
+                .arg(e.message()));
+    }
     return id;
 }

@@ -6,5 +6,7 @@ class TDataObject;
 // Saves a finished exam as the exam window's save does: every value of its TDataObject, the
 // point list text included, becomes a new exam row of the patient, linked to the responsible
 // doctor found by name; both are on the disk when it returns, or neither. Returns the new
-// exam's ID. Raises VzError (a date or time text that does not read, a database failure).
+// exam's ID. Raises VzError only when the exam was not stored (a date or time text that does not
+// read, a text too long for its column, a database failure); a list that cannot be read again
+// after the commit is a message of its own.
 int GravarExame(TDMVovaveruze& dm, const TDataObject& dados, int idPaciente, int numFicha);

@@ -1,8 +1,10 @@
 #include "records/TDExame.h"
 
+#include "core/VzError.h"
 #include "records/TDMVovaveruze.h"
 #include "records/TextLines.h"
 
+#include <QHash>
 #include <QSqlRecord>
 
 namespace {
@@ -18,7 +20,45 @@ const QString kInsertExame = QStringLiteral(
 TDExame::TDExame(TDMVovaveruze& dm)
     : m_dm(dm), m_browse(dm.IBQueryExame), m_operation(dm.IBQueryExameOperation), m_pertence(dm) {}
 
+void TDExame::ConferirTextos() {
+    const TValoresExame& v = m_valores;
+    const QList<std::pair<QString, QString>> textos = {{"PROGRAMA", v.programa},
+                                                       {"ESTRATEGIA", v.estrategia},
+                                                       {"OLHO", v.olho},
+                                                       {"MONITORAMC", v.monitoraMC},
+                                                       {"TAMESTIMULO", v.tamEstimulo},
+                                                       {"CORESTIMULO", v.corEstimulo},
+                                                       {"TIPOFIXACAO", v.tipoFixacao},
+                                                       {"LIMIARFOVEAL", v.limiarFoveal},
+                                                       {"ACUIDADE", v.acuidade},
+                                                       {"PF", v.pf},
+                                                       {"FN", v.fn},
+                                                       {"FP", v.fp},
+                                                       {"FLUTUACAO", v.flutuacao},
+                                                       {"GHT", v.ght}};
+    // The widths as this database has them, so that the check holds for every schema version.
+    m_operation.SetSQL(QStringLiteral(
+        "SELECT TRIM(RF.RDB$FIELD_NAME) AS COLUNA, F.RDB$CHARACTER_LENGTH AS LARGURA "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = 'EXAME' AND F.RDB$CHARACTER_LENGTH IS NOT NULL"));
+    m_operation.Open();
+    QHash<QString, int> larguras;
+    for (; !m_operation.Eof(); m_operation.Next())
+        larguras.insert(m_operation.AsString("COLUNA"), m_operation.AsInteger("LARGURA"));
+    m_operation.Close();
+    for (const auto& [coluna, texto] : textos) {
+        const int largura = larguras.value(coluna, -1);
+        if (largura >= 0 && texto.size() > largura)
+            throw VzError(QStringLiteral("O exame não pode ser gravado: o campo %1 (\"%2\") tem "
+                                         "%3 caracteres, e o banco de dados aceita no máximo %4.")
+                              .arg(coluna, texto)
+                              .arg(texto.size())
+                              .arg(largura));
+    }
+}
+
 int TDExame::SaveExame() {
+    ConferirTextos();
     const TValoresExame& v = m_valores;
     TDMVovaveruze::TWork work(m_dm);
     m_operation.SetSQL(kInsertExame);

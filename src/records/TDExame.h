@@ -44,8 +44,12 @@ public:
     const TValoresExame& Valores() const { return m_valores; }
 
     // Inserts the held row and links it to its doctor (found by name; 0 when no doctor has the
-    // name), both or neither, on the disk when it returns. Returns the new exam's ID.
+    // name), both or neither, on the disk when it returns. Returns the new exam's ID. Checks the
+    // texts first (ConferirTextos).
     int SaveExame();
+    // Raises VzError, naming the column, the text and the widths, when a text of the held row
+    // is longer than its column in this database; nothing has been written then.
+    void ConferirTextos();
     // Deletes the current exam and its link, both or neither, then lists every exam.
     void DeleteExame();
     void UpdateDiagnosticoObs(int idExame, const QStringList& diagnostico,

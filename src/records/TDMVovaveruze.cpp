@@ -25,6 +25,9 @@ const QString kEmUso = QStringLiteral(
     "Erro - O banco de dados já está aberto por outro programa nesta estação.\rFeche o outro "
     "programa e tente novamente.");
 
+const QString kListasNaoAtualizadas =
+    QStringLiteral("As alterações foram gravadas, mas as listas não puderam ser atualizadas: %1");
+
 } // namespace
 
 TDMVovaveruze::TDMVovaveruze()
@@ -118,10 +121,16 @@ int TDMVovaveruze::ConnectDatabase(const QString& path) {
                                        MessageService::Buttons::Ok, MessageService::Icon::Error);
         return SenhaRecusada;
     }
+    QSqlDatabase db = Database();
+    // Only CreateDatabase makes a database: a file of some other program is left as it was,
+    // never given our tables.
+    if (DatabaseCreator::SchemaVersion(db) == 0) {
+        db.close();
+        return DataSetFalhou;
+    }
     m_databaseName = location.ConnectionString();
 
     try {
-        QSqlDatabase db = Database();
         DatabaseCreator::UpgradeSchema(db, AppHome::file(QStringLiteral("schema")));
     } catch (const VzError& e) {
         MessageService::error(e.message());
@@ -230,10 +239,18 @@ void TDMVovaveruze::finishWork(bool commit) {
         }
     }
     endTransaction(commit);
-    EnsureTransaction();
-    for (int i = 0; i < wasOpen.size(); ++i) {
-        wasOpen[i]->Open();
-        wasOpen[i]->MoveTo(rows[i]);
+    try {
+        EnsureTransaction();
+        for (int i = 0; i < wasOpen.size(); ++i) {
+            wasOpen[i]->Open();
+            wasOpen[i]->MoveTo(rows[i]);
+        }
+    } catch (const VzError& e) {
+        if (!commit)
+            throw;
+        // The change is on the disk: a list that cannot be shown again is a trouble of its
+        // own, never a failed save that the operator would repeat (and so store twice).
+        MessageService::error(kListasNaoAtualizadas.arg(e.message()));
     }
 }
 

@@ -25,7 +25,8 @@ public:
 
     // path: DATABASE/PathBD or a path chosen by the operator; relative to the application
     // folder, or "host:/path" on a server. 0 connected with every dataset open, 1 no such file,
-    // 2 no password was accepted (the operator is told), 3 a dataset failed to open.
+    // 2 no password was accepted (the operator is told), 3 a dataset failed to open, or the
+    // database is not one of ours (then it is left untouched and the connection closed).
     int ConnectDatabase(const QString& path);
     // True when the connection closed without error; pending changes are committed.
     bool DisconnectDatabase();
@@ -42,7 +43,9 @@ public:
     // A change that must reach the disk when it completes: the record classes open one around
     // every operation that writes. Nested works join the outermost one. The outermost commits on
     // Commit() and rolls back when it ends without (an exception passed through), then the
-    // datasets that were open run their queries again and return to their rows.
+    // datasets that were open run their queries again and return to their rows. Commit() raises
+    // only when the change did not reach the disk; a list that fails to reopen after a commit
+    // is reported as its own message.
     class TWork {
     public:
         explicit TWork(TDMVovaveruze& dm);

@@ -1,9 +1,13 @@
 #include "RecordsFixtures.h"
 
+#include "ExameExemplo.h"
+#include "TempHome.h"
 #include "records/DatabaseCreator.h"
 #include "records/DatabaseLocation.h"
+#include "records/FirebirdClient.h"
 #include "records/NormalRefFile.h"
 #include "records/SchemaScript.h"
+#include "records/TBExame.h"
 #include "records/TBPaciente.h"
 
 #include <QProcess>
@@ -233,18 +237,93 @@ TEST_F(RecordsTest, EveryChangeIsOnTheDiskWhenTheCallReturns) {
     EXPECT_FALSE(vista.FindByNumFicha(5));
 }
 
-TEST_F(RecordsTest, NewerSchemaScriptsUpgradeAnExistingDatabase) {
+TEST_F(RecordsTest, NewerSchemaScriptsUpgradeAnExistingDatabaseWholeOrNotAtAll) {
     QSqlDatabase database = dm().Database();
     dm().DisconnectDatabase();
-    db.Home().writeFile("schema/002_teste.sql",
+    const auto versionAndEmail = [&] {
+        EXPECT_TRUE(database.open());
+        const int version = DatabaseCreator::SchemaVersion(database);
+        QSqlQuery q(database);
+        q.exec("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PACIENTE' AND "
+               "RDB$FIELD_NAME = 'EMAIL'");
+        const bool email = q.next();
+        q = QSqlQuery();
+        database.close();
+        return std::make_pair(version, email);
+    };
+    const int before = versionAndEmail().first;
+    ASSERT_GE(before, 2);
+
+    // A script that fails at its third statement leaves nothing of its first two behind.
+    db.Home().writeFile("schema/900_teste.sql",
+                        "ALTER TABLE PACIENTE ADD EMAIL VARCHAR(60);\n"
+                        "CREATE INDEX IDX_PACIENTE_EMAIL ON PACIENTE (EMAIL);\n"
+                        "ALTER TABLE NAO_EXISTE ADD X INTEGER;\n");
+    EXPECT_EQ(dm().ConnectDatabase(db.Path()), 3);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains("900_teste.sql"))
+        << messages.shown[0].text.toStdString();
+    dm().DisconnectDatabase();
+    EXPECT_EQ(versionAndEmail(), std::make_pair(before, false));
+
+    db.Home().writeFile("schema/900_teste.sql",
                         "ALTER TABLE PACIENTE ADD EMAIL VARCHAR(60);\n"
                         "CREATE INDEX IDX_PACIENTE_EMAIL ON PACIENTE (EMAIL);\n");
     ASSERT_EQ(dm().ConnectDatabase(db.Path()), 0);
     EXPECT_TRUE(dm().IBTablePaciente.FieldNames().contains("EMAIL"));
     dm().DisconnectDatabase();
-    ASSERT_TRUE(database.open());
+    EXPECT_EQ(versionAndEmail(), std::make_pair(900, true));
+}
+
+TEST_F(RecordsTest, ADatabaseThatIsNotOursIsLeftUntouched) {
+    // Another program's Firebird database, with a table of its own.
+    const QString alheio = db.Home().file("alheio.fdb");
+    FirebirdClient::CreateEmptyDatabase(alheio, "plumbgate");
+    Execute(alheio, {"CREATE TABLE CLIENTES (NOME VARCHAR(40))"});
+
+    TDMVovaveruze other;
+    EXPECT_EQ(other.ConnectDatabase(alheio), 3);
+    EXPECT_FALSE(other.Connected());
+    EXPECT_TRUE(messages.shown.isEmpty());
+    QStringList tabelas;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase("QIBASE", "test-alheio");
+        raw.setDatabaseName(alheio);
+        raw.setUserName("SYSDBA");
+        raw.setPassword("plumbgate");
+        ASSERT_TRUE(raw.open());
+        QSqlQuery q(raw);
+        q.exec("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0");
+        while (q.next())
+            tabelas << q.value(0).toString();
+        q = QSqlQuery();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase("test-alheio");
+    EXPECT_EQ(tabelas, QStringList{"CLIENTES"});
+}
+
+TEST_F(RecordsTest, ADatabaseMadeBeforeTheCountersWereWidenedIsUpgraded) {
+    // A database of the first schema alone, as an earlier release made it.
+    TempHome home;
+    QFile::remove(home.file("schema/002_contadores.sql"));
+    const QString path = home.file("antigo.fdb");
+    DatabaseCreator::CreateDatabase(path, TestNormsFile());
+    QFile::copy(QStringLiteral(VZ800_DATA_DIR "/schema/002_contadores.sql"),
+                home.file("schema/002_contadores.sql"));
+
+    TDMVovaveruze antigo;
+    ASSERT_EQ(antigo.ConnectDatabase(path), 0);
+    QSqlDatabase database = antigo.Database();
     EXPECT_EQ(DatabaseCreator::SchemaVersion(database), 2);
-    database.close();
+    TBPaciente paciente(antigo);
+    ASSERT_TRUE(paciente.ValidatePaciente("1", "1", "Maria Silva", "", "01/01/1950"));
+    TValoresExame v = ExameExemplo(paciente.SaveNewPaciente(), "Dra. Helena");
+    v.pf = "10/100";
+    TBExame exame(antigo);
+    exame.SetExame(v, {});
+    ASSERT_TRUE(exame.SelectExame(exame.SaveExame()));
+    EXPECT_EQ(exame.GetPF(), "10/100");
 }
 
 TEST(ShippedNormsTest, EveryShippedAgeRowReachesANewDatabase) {

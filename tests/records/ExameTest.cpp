@@ -142,11 +142,73 @@ TEST_F(ExameTest, FailedSaveLeavesNeitherExamNorLink) {
     EXPECT_THROW(Save(Exame(maria)), DatabaseError);
     EXPECT_TRUE(ExamIds().isEmpty());
     EXPECT_EQ(Links(), QStringList({QString("%1/%2/1").arg(helena).arg(maria)}));
+}
 
-    TValoresExame tooLong = Exame(jose);
-    tooLong.programa = QString(21, 'P');
-    EXPECT_THROW(Save(tooLong), DatabaseError);
-    EXPECT_TRUE(ExamIds().isEmpty());
+TEST_F(ExameTest, ASaveIsReportedByItsCommitAloneAndAFailedRefreshApart) {
+    // A list that reads with one exam stored but fails with two: reopening it after the save's
+    // commit fails.
+    Save(Exame(maria));
+    TDataSet& lista = dm().IBQueryPaciente;
+    lista.SetSQL("SELECT 1 / (2 - (SELECT COUNT(*) FROM EXAME)) AS X FROM RDB$DATABASE");
+    lista.Open();
+    int id = 0;
+    EXPECT_NO_THROW(id = Save(Exame(jose))) << "a committed exam reported as a failed save";
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(ExamIds().size(), 2);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(
+        "As alterações foram gravadas, mas as listas não puderam ser atualizadas: "))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(messages.shown[0].caption, "ERRO");
+    // The data module goes on working.
+    lista.SetSQL("SELECT * FROM PACIENTE");
+    lista.Open();
+    EXPECT_FALSE(lista.IsEmpty());
+}
+
+TEST_F(ExameTest, EveryTextIsCheckedAgainstItsColumnBeforeTheSave) {
+    // Counters of a long exam fit (they once held only five characters).
+    TValoresExame longo = Exame(maria);
+    longo.pf = "10/100";
+    longo.fn = "100/100";
+    longo.fp = "12/1000";
+    const int id = Save(longo);
+    TBExame lido(dm());
+    ASSERT_TRUE(lido.SelectExame(id));
+    EXPECT_EQ(lido.GetPF(), "10/100");
+    EXPECT_EQ(lido.GetFN(), "100/100");
+    EXPECT_EQ(lido.GetFP(), "12/1000");
+
+    struct Case {
+        QString TValoresExame::*campo;
+        QString texto;
+        QString mensagem;
+    };
+    const QList<Case> cases = {
+        {&TValoresExame::programa, QString(21, 'P'), "o campo PROGRAMA"},
+        {&TValoresExame::estrategia, "Limiar Completo 2", "o campo ESTRATEGIA"},
+        {&TValoresExame::limiarFoveal, "33 dB!",
+         "o campo LIMIARFOVEAL (\"33 dB!\") tem 6 "
+         "caracteres, e o banco de dados aceita no máximo 5"},
+        {&TValoresExame::fp, QString(21, '1'), "o campo FP"},
+        {&TValoresExame::ght, QString(41, 'g'), "o campo GHT"},
+    };
+    for (const Case& c : cases) {
+        TValoresExame v = Exame(jose);
+        v.*c.campo = c.texto;
+        try {
+            Save(v);
+            ADD_FAILURE() << c.mensagem.toStdString() << ": saved";
+        } catch (const DatabaseError& e) {
+            ADD_FAILURE() << "the insert failed instead of the check: " << e.what();
+        } catch (const VzError& e) {
+            EXPECT_TRUE(e.message().startsWith("O exame não pode ser gravado: ") &&
+                        e.message().contains(c.mensagem))
+                << e.what();
+        }
+    }
+    EXPECT_EQ(ExamIds(), QList<int>{id});
+    EXPECT_EQ(Links().size(), 1);
 }
 
 TEST_F(ExameTest, DeleteRemovesExactlyTheExamAndItsLink) {
