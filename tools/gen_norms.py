@@ -200,13 +200,14 @@ def deficit_limits():
 
 
 def whole_limits(values):
-    """The four limits as the whole-dB deficits the classes compare with: t0 is the smallest
-    deficit beyond the 5 % limit, t1..t3 the largest deficits still within the 2 %, 1 % and
-    0.5 % limits. Every class keeps at least one whole dB, so t0 <= t1 <= t2 <= t3."""
-    first_beyond = [math.floor(v) + 1 for v in values]
-    for j in range(1, 4):
-        first_beyond[j] = max(first_beyond[j], first_beyond[j - 1] + 1)
-    return [first_beyond[0], first_beyond[1] - 1, first_beyond[2] - 1, first_beyond[3] - 1]
+    """The four limits as the whole-dB deficits the program's classes compare with, so that
+    every whole deficit m gets exactly the class the real limits L0..L3 give it (beyond L0:
+    p < 5 %, beyond L1: p < 2 %, beyond L2: p < 1 %, beyond L3: p < 0.5 %):
+    t0 = floor(L0) + 1, the smallest deficit beyond the 5 % limit (m < t0 is normal), and
+    tj = floor(Lj), the largest deficit still within the level's limit, for j = 1..3.
+    A level no whole deficit falls into keeps it empty: t1 may be t0 - 1, and t2 or t3 may equal
+    the limit before, which the comparisons read as intended."""
+    return [math.floor(values[0]) + 1] + [math.floor(v) for v in values[1:]]
 
 
 def write_bases():

@@ -137,14 +137,21 @@ int TBNormalRef::GeneralHeight(std::vector<int> totalDeviations) {
         return 0;
     constexpr std::size_t kRank = 7;
     std::sort(totalDeviations.begin(), totalDeviations.end(), std::greater<int>());
+    const std::size_t n = totalDeviations.size();
+    // The 7th value from the top counting repeats (the 85th percentile of a 52-point ranking
+    // set), or the smallest when there are fewer than 7 values.
+    const int seventh = totalDeviations[std::min(kRank, n) - 1];
     std::vector<int> distinct = totalDeviations;
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    if (distinct.size() >= kRank)
-        return distinct[kRank - 1];
-    // A field of few distinct values (a tight field, or one with a uniform defect) takes the
-    // 7th value counting repeats: the smallest value would be the field's worst point, and
-    // correcting by it would erase the very defect the pattern deviation is there to show.
-    return totalDeviations[std::min(kRank, totalDeviations.size()) - 1];
+    if (distinct.size() < kRank)
+        return seventh;
+    // The 7th distinct value stands for the best of a healthy field only while it lies among
+    // the upper half of the values. A field whose healthy points take few distinct values
+    // would otherwise hand the rank to a defect's depth, and correcting by it would lift the
+    // whole field and erase the very defect the pattern deviation is there to show.
+    const int distinctSeventh = distinct[kRank - 1];
+    const int twiceMedian = totalDeviations[(n - 1) / 2] + totalDeviations[n / 2];
+    return 2 * distinctSeventh < twiceMedian ? seventh : distinctSeventh;
 }
 
 bool IsBlindSpotPoint(const QString& coordinateLine, bool leftEye) {

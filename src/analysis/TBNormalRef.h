@@ -45,9 +45,11 @@ public:
     QStringList PatternDeviation24(const QStringList& pointLines, std::uint8_t age,
                                    const QString& program, bool leftEye);
 
-    // The general height: the 7th distinct value from the top of the ranked total deviations;
-    // with fewer distinct values the 7th value from the top counting repeats, or the smallest
-    // when there are fewer than 7 values (0 when there is none).
+    // The general height, the value the best points of a healthy field have: the 7th distinct
+    // value from the top of the ranked total deviations, as long as it is not below their
+    // median; otherwise, and with fewer than 7 distinct values, the 7th value from the top
+    // counting repeats (the smallest when there are fewer than 7 values, 0 when there is none).
+    // So no defect, however the other values repeat, can become the height of the field.
     static int GeneralHeight(std::vector<int> totalDeviations);
 
 private:

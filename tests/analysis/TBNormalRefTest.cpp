@@ -91,23 +91,49 @@ TEST(TBNormalRef, Central24PointMeetsTheNormalOfItsOwnPosition) {
     }
 }
 
-TEST(TBNormalRef, GeneralHeightIsTheSeventhDistinctValueFromTheTop) {
+namespace {
+
+// n values from top down to bottom, each repeated `each` times.
+std::vector<int> run(int top, int bottom, int each) {
+    std::vector<int> v;
+    for (int d = top; d >= bottom; --d)
+        v.insert(v.end(), each, d);
+    return v;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+} // namespace
+
+TEST(TBNormalRef, GeneralHeightIsTheBestOfTheFieldNeverADefect) {
     const struct {
+        const char* what;
         std::vector<int> deviations;
         int gh;
     } cases[] = {
-        {{5, 5, 4, 3, 3, 2, 1, 0, -1, -8}, -1},
-        {{-8, -1, 0, 1, 2, 3, 3, 4, 5, 5}, -1},
-        {{2, 2, 2, 2, 2, 2, 2, 2}, 2},
-        {{9, 8, 7, 6, 5, -3}, -3},
-        {{}, 0},
+        // A field of many values: the 7th distinct value from the top (here 0, where the 7th
+        // counting repeats would be +5).
+        {"spread field", run(6, -6, 4), 0},
+        {"all equal", {2, 2, 2, 2, 2, 2, 2, 2}, 2},
+        {"fewer than 7 values", {9, 8, 7, 6, 5, -3}, -3},
+        {"empty", {}, 0},
         // Fewer than 7 distinct values: the 7th from the top counting repeats, never the
         // defect at the bottom.
-        {{0, 0, 0, 0, 0, 0, 0, 0, -12, -12, -12, -12}, 0},
-        {{3, 3, 3, 1, 1, 1, 1, -20}, 1},
+        {"uniform defect", {0, 0, 0, 0, 0, 0, 0, 0, -12, -12, -12, -12}, 0},
+        {"few values", {3, 3, 3, 1, 1, 1, 1, -20}, 1},
+        // Healthy points of five distinct values (+1 .. -3) and an arcuate defect of five points
+        // at -10 and three at -20 make seven distinct values, the 7th being -20: below the
+        // median, so the 7th counting repeats (+1) stands instead.
+        {"arcuate defect", run(1, -3, 9) + run(-10, -10, 5) + run(-20, -20, 3), 1},
+        // The same rule on a short list: the 7th distinct value (-1) is the 9th of ten.
+        {"short list", {5, 5, 4, 3, 3, 2, 1, 0, -1, -8}, 1},
+        {"unsorted", {-8, -1, 0, 1, 2, 3, 3, 4, 5, 5}, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TBNormalRef::GeneralHeight(c.deviations), c.gh);
+        EXPECT_EQ(TBNormalRef::GeneralHeight(c.deviations), c.gh) << c.what;
 }
 
 TEST(TBNormalRef, PatternDeviation30RanksOnlyTheCentralPoints) {
@@ -127,11 +153,12 @@ TEST(TBNormalRef, PatternDeviation30RanksOnlyTheCentralPoints) {
     const QStringList lines =
         ref.PatternDeviation30(PointLines(grid, t1), 50, "Central 30º", kRight);
     ASSERT_EQ(lines.size(), kCentral30Points);
-    // Distinct from the top: 5, 4, 3, 2, 1, 0, -1 -> GH = -1.
-    EXPECT_EQ(LineValue(lines[22]), -7); // TD -8
-    EXPECT_EQ(LineValue(lines[21]), 0);  // TD -1
-    EXPECT_EQ(LineValue(lines[50]), 1);  // TD 0
-    EXPECT_EQ(LineValue(lines[0]), 21);  // excluded from the ranking, still corrected
+    // The 7th distinct value from the top (-1) lies below the median (0): GH is the 7th
+    // counting repeats, +1.
+    EXPECT_EQ(LineValue(lines[22]), -9); // TD -8
+    EXPECT_EQ(LineValue(lines[21]), -2); // TD -1
+    EXPECT_EQ(LineValue(lines[50]), -1); // TD 0
+    EXPECT_EQ(LineValue(lines[0]), 19);  // excluded from the ranking, still corrected
     EXPECT_EQ(LineValue(lines[35]), -100);
 }
 

@@ -154,6 +154,52 @@ TEST_F(AnalyseTest, ADefectShowsInTheDeviationsAndItsClasses) {
     }
 }
 
+TEST_F(AnalyseTest, AnArcuateDefectShowsInBothProbabilityMapsWhateverTheHealthyValues) {
+    // Central 30, right eye, age 60, the default (second) normative set: healthy points whose
+    // total deviations take only five values (+1 .. -3 in turn), and a superior nasal arcuate
+    // scotoma of five points at -10 dB and three at -20 dB. By hand: the ranking set holds at
+    // least seven healthy points at +1, so the general height is +1 and every pattern deviation
+    // is its total deviation less 1.
+    QStringList row;
+    for (const QString& line : readLines(QStringLiteral(VZ800_DATA_DIR "/schema/normalref.csv")))
+        if (line.startsWith("60;"))
+            row = line.split(';');
+    ASSERT_EQ(row.size(), 6);
+    const QStringList normals = row[4].split(' ');
+    const std::vector<QPoint> c30 = grid("C30.txt");
+    const std::map<int, int> defect = {{11, -10}, {12, -10}, {13, -10}, {19, -10},
+                                       {20, -10}, {5, -20},  {6, -20},  {21, -20}};
+    std::vector<int> td(76);
+    QStringList points;
+    for (int i = 0; i < 76; ++i) {
+        td[i] = defect.count(i) ? defect.at(i) : 1 - i % 5;
+        points << QString::number(c30[i].x()) + '%' + QString::number(c30[i].y()) + '%' +
+                      QString::number(normals[i].toInt() + td[i]);
+    }
+    const QJsonObject o = json(
+        analyse(points, {"--age", "60", "--program", "Central 30º", "--eye", "Olho Direito",
+                         "--strategy", "Limiar Completo", "--fluctuation", "Desligado", "--json"}));
+    const QJsonArray total = o["total_deviation"].toArray();
+    const QJsonArray pattern = o["pattern_deviation"].toArray();
+    const QJsonArray totalClass = o["total_probability"].toArray();
+    const QJsonArray patternClass = o["pattern_probability"].toArray();
+    ASSERT_EQ(pattern.size(), 76);
+    for (int i = 0; i < 76; ++i) {
+        if (i == 35 || i == 45)
+            continue; // the blind spot
+        EXPECT_EQ(total[i].toString().section('%', 2).toInt(), td[i]) << i;
+        EXPECT_EQ(pattern[i].toString().section('%', 2).toInt(), td[i] - 1) << i;
+        if (defect.count(i)) {
+            EXPECT_LT(totalClass[i].toDouble(), 6.0) << "total, point " << i;
+            EXPECT_LT(patternClass[i].toDouble(), 6.0) << "pattern, point " << i;
+            if (defect.at(i) == -20) {
+                EXPECT_EQ(totalClass[i].toDouble(), 0.5) << i;
+                EXPECT_EQ(patternClass[i].toDouble(), 0.5) << i;
+            }
+        }
+    }
+}
+
 TEST_F(AnalyseTest, RefusesWhatItCannotAnalyse) {
     const QStringList good = {"3%3%30", "-3%3%30"};
     const QStringList base = {"--age",         "60",           "--program",  "Central 10º",
