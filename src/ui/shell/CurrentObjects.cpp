@@ -6,10 +6,12 @@
 #include "records/TBMedico.h"
 #include "records/TBPaciente.h"
 #include "records/TDMVovaveruze.h"
+#include "reports/ExamReport.h"
 #include "settings/TBIniSettings.h"
 #include "ui/shell/TfrmAguarde.h"
 
-CurrentObjects::CurrentObjects(TDMVovaveruze& dataModule) : m_dm(dataModule) {}
+CurrentObjects::CurrentObjects(TDMVovaveruze& dataModule)
+    : m_dm(dataModule), m_reports(std::make_unique<ReportLayouts>(dataModule)) {}
 
 CurrentObjects::~CurrentObjects() {
     delete m_aguarde.data();

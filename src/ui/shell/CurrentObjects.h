@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <memory>
 
+class ReportLayouts;
 class TBIniSettings;
 class TBMedico;
 class TBPaciente;
@@ -21,6 +22,8 @@ public:
     CurrentObjects& operator=(const CurrentObjects&) = delete;
 
     TDMVovaveruze& DataModule() const { return m_dm; }
+    // The two report layouts, made at start-up and filled anew by every print.
+    ReportLayouts& Reports() const { return *m_reports; }
 
     // Creates the snapshot and loads VZ800.ini of the application folder.
     TBIniSettings& LoadSettings();
@@ -45,6 +48,7 @@ public:
 
 private:
     TDMVovaveruze& m_dm;
+    std::unique_ptr<ReportLayouts> m_reports;
     std::unique_ptr<TBIniSettings> m_settings;
     std::unique_ptr<TBPaciente> m_paciente;
     std::unique_ptr<TBMedico> m_medico;
