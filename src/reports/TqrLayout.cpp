@@ -174,6 +174,9 @@ bool TqrLayout::IsEnabled(const QString& key) const {
 void TqrLayout::ClearPrint() {
     m_state.clear();
     for (const ReportItem& item : m_layout.items) {
+        // Two items under one key would print one's value in the other's place.
+        if (m_state.contains(item.Key()))
+            throw VzError(QStringLiteral("O relatório tem dois elementos %1").arg(item.Key()));
         State s;
         s.enabled = item.enabledAtStart;
         if (item.kind == ReportItem::Kind::Label)

@@ -171,6 +171,7 @@ void TGLMap3D::FormCreate() {
     mapas->addLayout(botoesMapa);
     mapas->addLayout(lugar);
     mapas->addLayout(indices);
+    mapas->addStretch();
 
     // The scale.
     gbLegenda = new QGroupBox(QStringLiteral("Legenda"), this);
@@ -284,10 +285,7 @@ void TGLMap3D::FormCreate() {
 }
 
 void TGLMap3D::SetExamData(const TExamMapData& data) {
-    const QString programa = m_data.programa, estrategia = m_data.estrategia;
     m_data = data;
-    m_data.programa = programa;
-    m_data.estrategia = estrategia;
 }
 
 void TGLMap3D::SetPrograma(const QString& programa) {

@@ -45,8 +45,8 @@ public:
                       const QString& helpFile = {});
     ~TGLMap3D() override;
 
-    // The exam, in the order of its items (the program and strategy of data are set by the two
-    // setters that follow).
+    // The exam, in the order of its items; the opener then names its program and strategy
+    // with the two setters that follow.
     void SetExamData(const TExamMapData& data);
     void SetPrograma(const QString& programa);
     void SetEstrategia(const QString& estrategia);
