@@ -59,6 +59,9 @@ void BM_CommandCycle(benchmark::State& bench) {
         benchmark::DoNotOptimize(port.takeWritten());
     }
     bench.counters["presentations"] = state.projecoes;
+    // Each cycle is three replies (echo, "Valido", status): the cost of one reply.
+    bench.counters["per_reply"] = benchmark::Counter(
+        3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     link.Close();
 }
 BENCHMARK(BM_CommandCycle);

@@ -82,6 +82,8 @@ std::unique_ptr<ExamSession> runExam(InProcessExam& instrument, const NewExam& e
     std::unique_ptr<ExamSession> s = instrument.Run(home().settings, exam, indices);
     if (s->outcome != HeadlessExam::Outcome::Completed)
         throw VzError(QStringLiteral("the exam did not complete: ") + s->error);
+    if (!instrument.Violations().isEmpty())
+        throw VzError(QStringLiteral("protocol violation: ") + instrument.Violations().join("; "));
     return s;
 }
 

@@ -24,6 +24,8 @@ public:
 
     // What the simulated patient's field really is at a position, in dB.
     double TrueThreshold(double x, double y) const;
+    // The protocol violations the instrument saw so far (none, when all is well).
+    const QStringList& Violations() const { return m_session.violations(); }
 
 private:
     MemoryPort m_port;

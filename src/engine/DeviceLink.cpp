@@ -116,6 +116,11 @@ QStringList DeviceLink::RunSetUpFrames(const TExame& exame) {
             QStringLiteral("P+0000")};
 }
 
+void DeviceLink::Stop() {
+    m_stopped = true;
+    m_partialTimer.stop();
+}
+
 void DeviceLink::Close() {
     m_stopped = true;
     m_partialTimer.stop();

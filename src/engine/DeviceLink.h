@@ -96,6 +96,8 @@ public:
     // Closes the port and saves the LED log (when the exam window closes); raises FileError
     // when the log cannot be written.
     void Close();
+    // Nothing more is handled: the replies still on their way are left unread.
+    void Stop();
 
     // Sends a letter with its value as a command frame, or a fixed word ("Valido", "Resume").
     void SendCommand(const QString& text, int value = 0);

@@ -46,7 +46,7 @@ HeadlessExam::HeadlessExam(TEstadoExame& state, const TBIniSettings& settings, S
 HeadlessExam::~HeadlessExam() = default;
 
 bool HeadlessExam::finished() const {
-    return !m_error.isEmpty() || m_idle || m_screen.WindowClosed();
+    return !m_error.isEmpty() || m_idle || m_screen.WindowClosed() || (m_terminated && !m_started);
 }
 
 void HeadlessExam::fail(const QString& message) {
@@ -58,7 +58,7 @@ void HeadlessExam::fail(const QString& message) {
 
 // The operator presses "Iniciar Exame" as soon as the instrument has taken its set-up.
 void HeadlessExam::start() {
-    if (m_started)
+    if (m_started || m_terminated)
         return;
     m_started = true;
     try {
@@ -84,9 +84,12 @@ void HeadlessExam::Terminate() {
         // As the operator's cancel: the end commands follow the answer in flight.
         m_cancelled = true;
         m_run->CancelRun();
-    } else if (m_loop && !m_started) {
-        // Nothing has started: the set-up may simply stop.
-        m_loop->quit();
+    } else if (!m_started) {
+        // Nothing has started: the set-up simply stops, and no reply still on its way starts
+        // anything.
+        m_link->Stop();
+        if (m_loop)
+            m_loop->quit();
     }
 }
 

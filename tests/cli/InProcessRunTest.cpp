@@ -36,6 +36,8 @@ TEST(InProcessRun, FullThresholdLandsNearTheTrueNormalField) {
         InProcessExam instrument(InProcessExam::Patient(PatientKind::Normal, 60, false), seed);
         const std::unique_ptr<ExamSession> s = instrument.Run(settings, exam, nullptr);
         ASSERT_EQ(s->outcome, HeadlessExam::Outcome::Completed) << qPrintable(s->error);
+        EXPECT_TRUE(instrument.Violations().isEmpty())
+            << qPrintable(instrument.Violations().join("; "));
         ASSERT_EQ(s->dados.GetResultado().size(), 76);
         for (std::size_t i = 0; i < s->state.pontos.size(); ++i) {
             const QPoint at = s->state.coordenadas[i];

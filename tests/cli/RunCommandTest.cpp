@@ -4,13 +4,17 @@
 #include "CliProcess.h"
 #include "QtPrinters.h"
 #include "TempDatabase.h"
+#include "cli/NoticeTally.h"
+#include "core/Convert.h"
 #include "records/TBExame.h"
 #include "records/TBMedico.h"
 #include "records/TBPaciente.h"
 #include "records/TextLines.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -82,6 +86,93 @@ TEST(ExamRunCommand, RefusesWhatTheNewExamWindowRefuses) {
     TBExame exames(db.DataModule());
     exames.SelectExamesPaciente(id);
     EXPECT_FALSE(exames.HasCurrentExame());
+}
+
+// Every setting the run reads is checked before the port is opened; the one line names the
+// settings file, the section, the key and what is accepted there, and nothing is saved.
+TEST(ExamRunCommand, SettingsThatCannotRunAnExamSayWhereAndWhat) {
+    TempDatabase db;
+    TDMVovaveruze& dm = db.DataModule();
+    TBMedico medico(dm);
+    ASSERT_TRUE(medico.ValidateMedico("Dra. Ana", ""));
+    medico.SaveNewMedico();
+    TBPaciente paciente(dm);
+    ASSERT_TRUE(paciente.ValidatePaciente("1", "1", "Rui Costa", "", "01/02/1960"));
+    const int id = paciente.SaveNewPaciente();
+    dm.DisconnectDatabase();
+    const QString ini = db.Home().settingsPath();
+    const QString shipped = QString::fromLatin1(db.Home().readBytes("VZ800.ini"));
+    const auto replaced = [&](const char* from, const char* to) {
+        return [&db, &shipped, from, to] {
+            ASSERT_TRUE(shipped.contains(from)) << from;
+            db.Home().writeFile("VZ800.ini", QString(shipped).replace(from, to));
+        };
+    };
+
+    const struct {
+        const char* why;
+        std::function<void()> spoil;
+        QString message;
+    } cases[] = {
+        {"no settings file", [&] { QFile::remove(ini); },
+         "O arquivo de configuração " + ini + " não existe."},
+        {"an empty settings file", [&] { db.Home().writeFile("VZ800.ini", ""); },
+         ini + ", seção [HARDWARE], chave StimulusPresentationTime: a chave não existe; deve ser "
+               "um número inteiro de 1 a 9999."},
+        {"a settings file of garbage",
+         [&] { db.Home().writeFile("VZ800.ini", QString::fromLatin1("\x01\xff=error\n[[x")); },
+         ini + ", seção [HARDWARE], chave StimulusPresentationTime: a chave não existe; deve ser "
+               "um número inteiro de 1 a 9999."},
+        {"a negative motor speed", replaced("EnginesSpeed=5", "EnginesSpeed=-5"),
+         ini + ", seção [HARDWARE], chave EnginesSpeed: -5 está fora do intervalo aceito, de 1 a "
+               "9999."},
+        {"a start level of minus a million", replaced("LimiarInicial=25", "LimiarInicial=-1000000"),
+         ini + ", seção [DEFAULTS], chave LimiarInicial: -1000000 está fora do intervalo aceito, "
+               "de 0 a 50."},
+        {"a blind-spot level that is no number", replaced("IntensidadeMC=10", "IntensidadeMC=dez"),
+         ini + ", seção [DEFAULTS], chave IntensidadeMC: \"dez\" não é um número inteiro de 0 a "
+               "50."},
+        {"a calibration value that is no number", replaced("Z0=0", "Z0=zero"),
+         ini +
+             ", seção [HARDWARE], chave Z0: \"zero\" não é um número (escrito com o separador "
+             "decimal \"" +
+             QString(DecimalSeparator::current()) + "\")."},
+        {"a default monitoring beyond the list", replaced("Monitoring=1", "Monitoring=5"),
+         ini + ", seção [DEFAULTS], chave Monitoring: 5 está fora do intervalo aceito, de 0 a 1."},
+    };
+    for (const auto& c : cases) {
+        db.Home().writeFile("VZ800.ini", shipped);
+        c.spoil();
+        // No --monitoring: the default comes from the settings.
+        const CliResult r = Cli(db.Home().path(),
+                                examRun(db.Path(), id, "Dra. Ana",
+                                        {"--program", "Central 30º", "--strategy", "step3", "--eye",
+                                         "Olho Direito", "--port", db.Home().file("work/nada")}));
+        EXPECT_EQ(r.status, 1) << c.why;
+        ASSERT_EQ(r.errLines.size(), 1) << c.why << ": " << qPrintable(r.errLines.join('\n'));
+        EXPECT_EQ(r.errLines[0], "vz800-cli: " + c.message) << c.why;
+    }
+    db.Reconnect();
+    TBExame exames(db.DataModule());
+    exames.SelectExamesPaciente(id);
+    EXPECT_FALSE(exames.HasCurrentExame());
+}
+
+TEST(NoticeTally, EachNoticeOnceWithItsCount) {
+    NoticeTally tally;
+    for (int i = 0; i < 1942; ++i) {
+        tally.Add("Erro", "Erro de referenciamento!");
+        if (i == 3)
+            tally.Add("Informação", "Não foi possível detectar a mancha cega!");
+    }
+    tally.Add("Aviso", "Erro de referenciamento!"); // another caption is another notice
+    ASSERT_EQ(tally.Notices().size(), 3);
+    QStringList lines;
+    for (const NoticeTally::Notice& n : tally.Notices())
+        lines << n.caption + ": " + NoticeTally::Line(n);
+    EXPECT_EQ(lines, (QStringList{"Erro: Erro de referenciamento! (1942 vezes)",
+                                  "Informação: Não foi possível detectar a mancha cega!",
+                                  "Aviso: Erro de referenciamento!"}));
 }
 
 TEST(InitDbDemo, AHistoryOfRealExams) {

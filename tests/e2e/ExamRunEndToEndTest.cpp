@@ -46,6 +46,8 @@ struct Case {
     std::function<void(const QJsonObject&)> check = {};
     // Lines x%y%T of a patient file, for a patient whose whole field the test sets.
     QString patientFile = {};
+    // What the command said on standard error.
+    std::function<void(const QStringList&)> checkErr = {};
 };
 
 using Outcome = CliResult;
@@ -464,6 +466,25 @@ TEST(ExamRunEndToEnd, WholeExamsOverThePseudoTerminal) {
              EXPECT_TRUE(o["fn"].toString().startsWith("0/")) << qPrintable(o["fn"].toString());
          },
          replay::patientFile()},
+        // An instrument that keeps reporting its reference error: the command line says so
+        // once, with how many times.
+        {"repeated notices",
+         kNormalOD + QStringList{"--fault", "fcerr:0.05"},
+         choices("Central 24º", "Limiar Completo", "Olho Direito", kPlain),
+         54,
+         Expect::Saved,
+         {},
+         {},
+         {},
+         [](const QStringList& err) {
+             const QStringList notices = err.filter("Erro de referenciamento!");
+             ASSERT_EQ(notices.size(), 1) << qPrintable(err.join('\n'));
+             EXPECT_TRUE(QRegularExpression("^vz800-cli: Erro: Erro de referenciamento! \\(\\d+ "
+                                            "vezes\\)$")
+                             .match(notices[0])
+                             .hasMatch())
+                 << qPrintable(notices[0]);
+         }},
         // A line that splits and garbles replies, and an instrument that reports errors.
         {"faults",
          kNormalOD + QStringList{"--fault", "split:0.05,garble:0.01,drop:0.003", "--fault",
@@ -494,6 +515,8 @@ TEST(ExamRunEndToEnd, WholeExamsOverThePseudoTerminal) {
             checkSaved(*lane, o);
             if (c.check)
                 c.check(o);
+            if (c.checkErr)
+                c.checkErr(main.errLines);
             break;
         }
         case Expect::CancelledByOperator:

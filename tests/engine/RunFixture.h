@@ -45,6 +45,8 @@ public:
     std::function<int(const Shown&)> answer = [](const Shown&) { return 1; };
     // Presentation number -> "Inter" digits reported in place of its status.
     std::map<int, std::vector<int>> inter;
+    // Sees every frame and fixed word as it arrives.
+    std::function<void(const QByteArray&)> onFrame;
 
     std::vector<Shown> shown;
     QStringList received; // every frame and fixed word the workstation sent, in order
@@ -80,6 +82,8 @@ private:
 
     QByteArray handle(const QByteArray& frame) {
         received << QString::fromLatin1(frame);
+        if (onFrame)
+            onFrame(frame);
         if (frame == "Valido") {
             if (m_waiting.empty()) {
                 violations << "Valido with no command waiting";
