@@ -185,6 +185,20 @@ void DeviceLink::SendNextQueued() {
         SendFrame(head);
 }
 
+void DeviceLink::SendSequence(const QStringList& frames) {
+    for (const QString& frame : frames) {
+        if (!ParseCommandFrame(frame))
+            throw VzError(QStringLiteral("Comando \"%1\" inválido.").arg(frame));
+    }
+    if (frames.isEmpty())
+        return;
+    m_state.filaComandos.append(frames.mid(1));
+    // Until the last status is back nothing else may go out: the window learns it as it learns
+    // the end of the set-up.
+    m_settingUp = true;
+    SendFrame(frames.first());
+}
+
 // The set-up is complete only when its last command has its status: a start before that would
 // send the first stimulus while the instrument still works on the set-up.
 void DeviceLink::finishSetUp() {

@@ -108,6 +108,10 @@ public:
     void QueueCommand(const QString& entry);
     void QueueFirst(const QString& entry);
     void SendNextQueued();
+    // Sends the first frame now and queues the rest behind it, as the calibration panel does
+    // between exams; once the last has its status the start and exit buttons come back, as
+    // after the set-up. Raises VzError, sending nothing, when a frame is none.
+    void SendSequence(const QStringList& frames);
     // Sends the "X" of a presentation; its "Y", "F", "P", ("B") and "E" follow reply by reply.
     // Raises VzError for a point outside the program.
     void SendPresentation(const Presentation& presentation);

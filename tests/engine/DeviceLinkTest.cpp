@@ -573,3 +573,22 @@ TEST(DeviceLinkReentrancy, TheWindowClosesAfterTheReplyHandlerReturns) {
     EXPECT_EQ(screen.closed, 1);
     EXPECT_EQ(link, nullptr);
 }
+
+// The calibration panel's frames go one at a time, each after the status of the one before,
+// and the window learns when the line is free again as it learns the end of the set-up.
+TEST_F(DeviceLinkReplies, ASequenceGoesOneFrameAtATimeAndEndsAsTheSetUpEnds) {
+    link->SendSequence({"X+0120", "Y-0040", "F+0300", "C+0960", "P+0001", "r+0000"});
+    const QByteArray expected[] = {"X+0120", "Y-0040", "F+0300", "C+0960", "P+0001", "r+0000"};
+    QByteArray frame = sent();
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(frame, expected[i]) << i;
+        EXPECT_EQ(screen.startEnabled, 0) << i;
+        frame = complete();
+    }
+    EXPECT_EQ(frame, "");
+    EXPECT_EQ(screen.startEnabled, 1);
+
+    EXPECT_THROW(link->SendSequence({"X+0001", "nada"}), VzError);
+    EXPECT_EQ(sent(), "");
+    EXPECT_TRUE(state.filaComandos.isEmpty());
+}
