@@ -53,6 +53,7 @@ constexpr KeyInfo kLoadOrder[] = {
     {TBIniSettings::DataUltimoAcesso, "SYSTEM", "DataUltimoAcesso"},
     {TBIniSettings::LimiarInicial, "DEFAULTS", "LimiarInicial"},
     {TBIniSettings::LineThickness, "DEFAULTS", "LineThickness"},
+    {TBIniSettings::SupportPhone, "VIDEO", "SupportPhone"},
 };
 static_assert(std::size(kLoadOrder) == TBIniSettings::KeyCount);
 
@@ -140,4 +141,9 @@ QString TBIniSettings::FixDecimalSeparator(const QString& value) {
 QString EngineReadKey(const QString& path, const QString& tag, const QString& key,
                       const QString& section) {
     return readTagged(path, tag, key, section, QStringLiteral("nada"));
+}
+
+QString TBIniSettings::GetSupportPhone() const {
+    const QString telefone = value(SupportPhone).trimmed();
+    return telefone == QLatin1String(kMissing) ? QString() : telefone;
 }

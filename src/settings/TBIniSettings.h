@@ -50,6 +50,7 @@ public:
         SerialPort,
         Help,
         PathBD,
+        SupportPhone,
         KeyCount
     };
 
@@ -90,6 +91,8 @@ public:
     QString GetSerialPort() const { return value(SerialPort); }
     QString GetHelp() const { return value(Help); }
     QString GetPathBD() const { return value(PathBD); }
+    // The technical support's telephone; empty when the installation sets none.
+    QString GetSupportPhone() const;
 
     // Real accessors: converted with the locale's separator at every call.
     double GetOffsetX() const { return real(OffsetX); }

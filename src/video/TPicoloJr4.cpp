@@ -41,10 +41,13 @@ bool TPicoloJr4::conectar(const QString& connector) {
             MessageService::Icon::Warning);
         return true;
     }
+    const QString telefone = m_telefoneSuporte.trimmed().isEmpty()
+                                 ? QStringLiteral("telefone não configurado nesta instalação")
+                                 : m_telefoneSuporte.trimmed();
     MessageService::current().show(
         QStringLiteral("Não foi possivel carregar os dados de configuração do arquivo. \rEntre em "
                        "contato com o nosso suporte técnico.\rSuporte técnico: %1.")
-            .arg(QString::fromLatin1(kTelefoneSuporte)),
+            .arg(telefone),
         QStringLiteral("Informação"), MessageService::Buttons::Ok, MessageService::Icon::Warning);
     return false;
 }

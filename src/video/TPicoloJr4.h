@@ -29,8 +29,6 @@ public:
     static constexpr int kPassoBrilho = 10;
     // The connector tried when the configured one cannot be selected.
     static constexpr const char* kConectorReserva = "VID4";
-    // Given to the operator when the board cannot be configured.
-    static constexpr const char* kTelefoneSuporte = "(16) 3371-0800";
 
     TPicoloJr4(VideoPanel& panel, std::unique_ptr<MultiCamChannel> channel);
     virtual ~TPicoloJr4();
@@ -41,6 +39,9 @@ public:
     // the reason in the panel, when the board is missing or cannot be configured.
     bool Iniciar(int driverIndex, const QString& connector, const ExibicaoPlaca& exibicao = {});
     bool Ativo() const { return m_ativo; }
+    // The technical support's telephone, given to the operator when the board cannot be
+    // configured: installation data (VIDEO/SupportPhone); empty when none is set.
+    void SetTelefoneSuporte(const QString& telefone) { m_telefoneSuporte = telefone; }
 
     // -500 to +497, written to the channel's "Offset"; outside it the range message and no
     // change.
@@ -69,5 +70,6 @@ private:
     VideoPanel& m_panel;
     std::unique_ptr<MultiCamChannel> m_channel;
     ExibicaoPlaca m_exibicao;
+    QString m_telefoneSuporte;
     bool m_ativo = false;
 };

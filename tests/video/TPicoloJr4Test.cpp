@@ -86,6 +86,28 @@ TEST_F(BoardMonitor, WithBothConnectorsRefusedItGivesUpAndTheExamGoesOnWithoutAP
     EXPECT_FALSE(monitor->MudarBrilho(+TPicoloJr4::kPassoBrilho));
 }
 
+// The support telephone is the installation's (VIDEO/SupportPhone); without one the message
+// says so instead of giving a number.
+TEST_F(BoardMonitor, TheSupportTelephoneIsTheInstallations) {
+    channel->refused << "Connector";
+    const struct {
+        const char* telefone;
+        const char* fim;
+    } casos[] = {
+        {"", "Suporte técnico: telefone não configurado nesta instalação."},
+        {"  ", "Suporte técnico: telefone não configurado nesta instalação."},
+        {"(00) 0000-0000 ramal 12", "Suporte técnico: (00) 0000-0000 ramal 12."},
+    };
+    for (const auto& c : casos) {
+        messages.shown.clear();
+        monitor->SetTelefoneSuporte(QString::fromUtf8(c.telefone));
+        EXPECT_FALSE(monitor->Iniciar(0, "VID1"));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown[0].text.endsWith(QString::fromUtf8(c.fim)))
+            << messages.shown[0].text.toStdString();
+    }
+}
+
 TEST_F(BoardMonitor, AMissingBoardGivesUpAtOnceWithTheDriversReason) {
     channel->refused << "DriverIndex";
     channel->error = "Placa 3 não encontrada.";

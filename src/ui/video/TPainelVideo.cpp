@@ -76,6 +76,7 @@ void TPainelVideo::Iniciar(const TBIniSettings& settings, VideoDevices& devices)
         RunGuarded([&] {
             const int driver = StrToInt(settings.GetBoardID());
             auto placa = std::make_unique<TPicoloJr4_Camp>(*this, devices.NewChannel());
+            placa->SetTelefoneSuporte(settings.GetSupportPhone());
             if (!placa->Iniciar(driver, settings.GetBoardChannel()))
                 return;
             m_placa = std::move(placa);
