@@ -67,6 +67,7 @@ private:
     void cancelar();
     void fechar();
     void ajuda();
+    void novoExame();
     void ordenarPor(const QString& campo);
 
     CurrentObjects& m_objects;
@@ -90,4 +91,5 @@ private:
     QPushButton* m_btnLocalizar;
     QPushButton* m_btnCancelar;
     QPushButton* m_btnExames;
+    QPushButton* m_btnNovoExame;
 };

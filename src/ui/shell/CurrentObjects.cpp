@@ -3,12 +3,14 @@
 #include "core/AppHome.h"
 #include "core/MessageService.h"
 #include "core/VzError.h"
+#include "engine/SystemSerialPort.h"
 #include "records/TBMedico.h"
 #include "records/TBPaciente.h"
 #include "records/TDMVovaveruze.h"
 #include "reports/ExamReport.h"
 #include "settings/TBIniSettings.h"
 #include "ui/shell/TfrmAguarde.h"
+#include "video/VideoDevices.h"
 
 CurrentObjects::CurrentObjects(TDMVovaveruze& dataModule)
     : m_dm(dataModule), m_reports(std::make_unique<ReportLayouts>(dataModule)) {}
@@ -59,4 +61,19 @@ void CurrentObjects::CommitAndReopenBrowse() {
         MessageService::error(QStringLiteral("Não foi possível reabrir as listas do banco de "
                                              "dados. Feche a tela e abra-a novamente."),
                               QStringLiteral("ERRO"));
+}
+
+void CurrentObjects::SetExamDevices(PortFactory ports, VideoDevices* video) {
+    m_ports = std::move(ports);
+    m_video = video;
+}
+
+std::unique_ptr<SerialPort> CurrentObjects::NewSerialPort() const {
+    if (m_ports)
+        return m_ports();
+    return std::make_unique<SystemSerialPort>();
+}
+
+VideoDevices& CurrentObjects::Video() const {
+    return m_video ? *m_video : VideoDevices::System();
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class ReportLayouts;
+class SerialPort;
 class TBIniSettings;
 class TBMedico;
 class TBPaciente;
 class TDMVovaveruze;
 class TfrmAguarde;
+class VideoDevices;
 
 // The program's current objects, which every window reaches through the shell: the data module
 // (whole run), the settings snapshot (main window shown to main window closed), the current
@@ -46,6 +49,14 @@ public:
     // The wait window; a new one when the last was closed (it frees itself).
     TfrmAguarde& Aguarde();
 
+    // Where each exam window gets its line to the perimeter and its eye monitor's devices: the
+    // computer's serial port and cameras, unless others are put in their place (tests, a
+    // demonstration without an instrument).
+    using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
+    void SetExamDevices(PortFactory ports, VideoDevices* video);
+    std::unique_ptr<SerialPort> NewSerialPort() const;
+    VideoDevices& Video() const;
+
 private:
     TDMVovaveruze& m_dm;
     std::unique_ptr<ReportLayouts> m_reports;
@@ -53,4 +64,6 @@ private:
     std::unique_ptr<TBPaciente> m_paciente;
     std::unique_ptr<TBMedico> m_medico;
     QPointer<TfrmAguarde> m_aguarde;
+    PortFactory m_ports;
+    VideoDevices* m_video = nullptr;
 };

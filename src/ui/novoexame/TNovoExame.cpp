@@ -1,0 +1,446 @@
+#include "ui/novoexame/TNovoExame.h"
+
+#include "core/Convert.h"
+#include "core/MessageService.h"
+#include "engine/UConstantes.h"
+#include "engine/UFuncoes.h"
+#include "exam/TDataObject.h"
+#include "records/TBDate.h"
+#include "records/TBExame.h"
+#include "settings/TBIniSettings.h"
+#include "setup/NovoExame.h"
+#include "ui/common/Controls.h"
+#include "ui/common/Guarded.h"
+#include "ui/common/MessageBoxService.h"
+#include "ui/common/ScreenCentre.h"
+#include "ui/common/THelpViewer.h"
+#include "ui/exame/TfrmExameAndamento.h"
+#include "ui/medidas/TAcuidadeVisual.h"
+#include "ui/medidas/TBAcuidadeVisual.h"
+#include "ui/medidas/TBLentes.h"
+#include "ui/medidas/TDiametroPupilar.h"
+#include "ui/medidas/TLenteEnsaio.h"
+#include "ui/shell/CurrentObjects.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kScreening = QStringLiteral("Screening");
+const QString kInferiorMaior = QStringLiteral("Inferior Maior");
+const QString kLigado = QStringLiteral("Ligado");
+const QString kDesligado = QStringLiteral("Desligado");
+
+struct DefinicaoLista {
+    const char* nome;
+    const char* rotulo;
+    Vocabulario vocabulario;
+    TBIniSettings::Key padrao;
+};
+
+// The lists in the order their defaults are read.
+const DefinicaoLista kListas[] = {
+    {"cbOlho", "Olho:", Vocabulario::Olho, TBIniSettings::Eye},
+    {"cbPrograma", "Programa:", Vocabulario::Programa, TBIniSettings::Program},
+    {"cbEstrategia", "Estratégia:", Vocabulario::Estrategia, TBIniSettings::Strategy},
+    {"cbMonitoramentoFixacao", "Monitoramento\nde fixação:", Vocabulario::Monitoramento,
+     TBIniSettings::Monitoring},
+    {"cbAlvoFixacao", "Alvo de Fixação:", Vocabulario::AlvoFixacao, TBIniSettings::FixationTarget},
+    {"cbLimiarFoveal", "Limiar Foveal:", Vocabulario::LimiarFoveal, TBIniSettings::FovealThreshold},
+    {"cbFlutuacao", "Flutuação:", Vocabulario::Flutuacao, TBIniSettings::Fluctuation},
+    {"cbCorEstimulo", "Cor Estimulo:", Vocabulario::CorEstimulo, TBIniSettings::StimulusColor},
+    {"cbTamanhoEstimulo", "Tamanho Estimulo:", Vocabulario::TamEstimulo,
+     TBIniSettings::StimulusSize},
+};
+
+QComboBox* lista(QWidget* parent, const char* nome) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setEditable(false);
+    c->setMinimumWidth(180);
+    return c;
+}
+
+QLabel* valor(QWidget* parent, const char* nome, const QString& texto) {
+    QLabel* l = NewLabel(parent, nome, texto);
+    l->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    l->setMinimumWidth(52);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QString zeroLente() {
+    return FormatFixed(0.0, 2);
+}
+
+} // namespace
+
+TNovoExame::TNovoExame(CurrentObjects& objects, QWidget* parent)
+    : QDialog(parent), m_objects(objects) {
+    montarTela();
+}
+
+TNovoExame::~TNovoExame() = default;
+
+void TNovoExame::montarTela() {
+    setObjectName(QStringLiteral("TNovoExame"));
+    setWindowTitle(QStringLiteral("Parâmetros do Exame"));
+
+    auto* grade = new QGridLayout;
+    m_cbNomeResponsavel = lista(this, "cbNomeResponsavel");
+    m_cbNomeResponsavel->setMinimumWidth(260);
+    grade->addWidget(new QLabel(QStringLiteral("Responsável:"), this), 0, 0);
+    grade->addWidget(m_cbNomeResponsavel, 0, 1, 1, 2);
+    for (int i = 0; i < NumListas; ++i) {
+        m_listas[std::size_t(i)] = lista(this, kListas[i].nome);
+        auto* rotulo = new QLabel(QString::fromUtf8(kListas[i].rotulo), this);
+        rotulo->setBuddy(m_listas[std::size_t(i)]);
+        grade->addWidget(rotulo, i + 1, 0);
+        grade->addWidget(m_listas[std::size_t(i)], i + 1, 1);
+    }
+    // Personal programs are chosen in a window of their own, which this build does not have.
+    auto* btnPersonalizado =
+        NewButton(this, "btnProgramaPersonalizado", QStringLiteral("Personali&zado..."));
+    btnPersonalizado->setEnabled(false);
+    btnPersonalizado->setAutoDefault(false);
+    btnPersonalizado->setToolTip(QStringLiteral("Programas personalizados ainda não disponíveis"));
+    grade->addWidget(btnPersonalizado, Programa + 1, 2);
+
+    // Only the operator's own choices run the rules: a selection made in code is shown as it
+    // stands, whatever the rules would make of it.
+    connect(m_listas[Estrategia], &QComboBox::activated, this,
+            Guarded(this, &TNovoExame::estrategiaEscolhida));
+    connect(m_listas[Programa], &QComboBox::activated, this,
+            Guarded(this, &TNovoExame::programaEscolhido));
+    connect(m_listas[Alvo], &QComboBox::activated, this, Guarded(this, &TNovoExame::alvoEscolhido));
+
+    auto* corpo = new QHBoxLayout;
+    corpo->addLayout(grade);
+    corpo->addSpacing(16);
+    corpo->addWidget(montarMedidas());
+
+    auto* btnAjuda = NewButton(this, "SpeedButton1", QStringLiteral("Aj&uda"));
+    m_btnOk = NewButton(this, "btnOk", QStringLiteral("&Ok"));
+    auto* btnCancelar = NewButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
+    m_btnOk->setDefault(true);
+    OnClick(btnAjuda, this, &TNovoExame::ajuda);
+    OnClick(m_btnOk, this, &TNovoExame::ok);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(corpo);
+    layout->addLayout(ButtonRow({btnAjuda}, {m_btnOk, btnCancelar}));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QWidget* TNovoExame::montarMedidas() {
+    auto* coluna = new QWidget(this);
+    auto* layout = new QVBoxLayout(coluna);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* lente = new QGroupBox(QStringLiteral("Lente de Ensaio"), coluna);
+    lente->setObjectName(QStringLiteral("gbLenteEnsaio"));
+    auto* gl = new QGridLayout(lente);
+    const char* const cabecas[] = {"Esf.", "Cil.", "Eixo"};
+    for (int c = 0; c < 3; ++c)
+        gl->addWidget(new QLabel(QString::fromLatin1(cabecas[c]), lente), 0, c + 1,
+                      Qt::AlignCenter);
+    const char* const nomes[6] = {"lblEsfOD", "lblCilOD", "lblEixoOD",
+                                  "lblEsfOS", "lblCilOS", "lblEixoOS"};
+    for (int i = 0; i < 6; ++i) {
+        m_lblLente[std::size_t(i)] = valor(lente, nomes[i], zeroLente());
+        gl->addWidget(m_lblLente[std::size_t(i)], i / 3 + 1, i % 3 + 1);
+    }
+    gl->addWidget(new QLabel(QStringLiteral("OD:"), lente), 1, 0);
+    gl->addWidget(new QLabel(QStringLiteral("OS:"), lente), 2, 0);
+    auto* btnLente = NewButton(lente, "btnLenteEnsaio", QStringLiteral("&Lente de Ensaio"));
+    btnLente->setAutoDefault(false);
+    gl->addWidget(btnLente, 3, 0, 1, 4);
+    OnClick(btnLente, this, &TNovoExame::lenteEnsaio);
+
+    auto* pupila = new QGroupBox(QStringLiteral("Diâmetro Pupilar"), coluna);
+    pupila->setObjectName(QStringLiteral("gbDiametroPupilar"));
+    auto* gp = new QGridLayout(pupila);
+    m_lblDiametroPupilarOD = valor(pupila, "lblDiametroPupilarOD", QStringLiteral("0"));
+    m_lblDiametroPupilarOS = valor(pupila, "lblDiametroPupilarOS", QStringLiteral("0"));
+    gp->addWidget(new QLabel(QStringLiteral("OD:"), pupila), 0, 0);
+    gp->addWidget(m_lblDiametroPupilarOD, 0, 1);
+    gp->addWidget(new QLabel(QStringLiteral("mm"), pupila), 0, 2);
+    gp->addWidget(new QLabel(QStringLiteral("OS:"), pupila), 1, 0);
+    gp->addWidget(m_lblDiametroPupilarOS, 1, 1);
+    gp->addWidget(new QLabel(QStringLiteral("mm"), pupila), 1, 2);
+    auto* btnPupila = NewButton(pupila, "btnDiametroPupilar", QStringLiteral("&Diametro Pupilar"));
+    btnPupila->setAutoDefault(false);
+    gp->addWidget(btnPupila, 2, 0, 1, 3);
+    OnClick(btnPupila, this, &TNovoExame::diametroPupilar);
+
+    auto* acuidade = new QGroupBox(QStringLiteral("Acuidade Visual"), coluna);
+    acuidade->setObjectName(QStringLiteral("gbAcuidadeVisual"));
+    auto* ga = new QGridLayout(acuidade);
+    m_lblAcuidadeVisualOD = valor(acuidade, "lblAcuidadeVisualOD", QStringLiteral("--/--"));
+    m_lblAcuidadeVisualOS = valor(acuidade, "lblAcuidadeVisualOS", QStringLiteral("--/--"));
+    ga->addWidget(new QLabel(QStringLiteral("OD:"), acuidade), 0, 0);
+    ga->addWidget(m_lblAcuidadeVisualOD, 0, 1);
+    ga->addWidget(new QLabel(QStringLiteral("OS:"), acuidade), 1, 0);
+    ga->addWidget(m_lblAcuidadeVisualOS, 1, 1);
+    auto* btnAcuidade =
+        NewButton(acuidade, "btnAcuidadeVisual", QStringLiteral("&Acuidade Visual"));
+    btnAcuidade->setAutoDefault(false);
+    ga->addWidget(btnAcuidade, 2, 0, 1, 2);
+    OnClick(btnAcuidade, this, &TNovoExame::acuidadeVisual);
+
+    layout->addWidget(lente);
+    layout->addWidget(pupila);
+    layout->addWidget(acuidade);
+    layout->addStretch();
+    return coluna;
+}
+
+// Opening
+
+void TNovoExame::Abrir(int idPaciente, int numFicha, const QString& dataNascimento,
+                       const QString& idade, const QString& nomePaciente,
+                       const QString& responsavel) {
+    m_dados = TNDataObject{};
+    m_dados.SetIdPaciente(idPaciente);
+    m_dados.SetNomePaciente(nomePaciente);
+    m_dados.SetIdade(idade);
+    m_dados.SetDataNascimento(dataNascimento);
+    m_dados.SetResponsavel(responsavel);
+    m_numFicha = numFicha;
+    m_responsavelProposto = responsavel;
+}
+
+void TNovoExame::CarregarResponsaveis() {
+    QStringList nomes;
+    TBExame(m_objects.DataModule()).LoadNomesMedicos(nomes);
+    m_cbNomeResponsavel->clear();
+    m_cbNomeResponsavel->addItems(nomes);
+    // The operator names the responsible doctor; nothing is chosen for them.
+    m_cbNomeResponsavel->setCurrentIndex(
+        m_responsavelProposto.isEmpty() ? -1 : int(nomes.indexOf(m_responsavelProposto)));
+}
+
+void TNovoExame::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    CentreOnScreen(*this);
+    preencherListas();
+    limparMedidas();
+    RunGuarded([this] {
+        selecionarPadroes();
+        m_helpFile = m_objects.Settings().GetHelp();
+    });
+}
+
+void TNovoExame::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // The next lens dialog starts from nothing.
+    m_lentes.reset();
+}
+
+void TNovoExame::preencherListas() {
+    for (int i = 0; i < NumListas; ++i) {
+        QComboBox* c = m_listas[std::size_t(i)];
+        c->clear();
+        c->addItems(ListaVocabulario(kListas[i].vocabulario));
+        c->setCurrentIndex(-1);
+        c->setEnabled(true);
+    }
+}
+
+// Each list shows the entry its DEFAULTS key names by position. A value that is no whole
+// number leaves its own list without a selection and is reported; the other lists still get
+// theirs.
+void TNovoExame::selecionarPadroes() {
+    const TBIniSettings& settings = m_objects.Settings();
+    QStringList ruins;
+    for (int i = 0; i < NumListas; ++i) {
+        const QString texto = settings.value(kListas[i].padrao);
+        int indice = -1;
+        if (!TryStrToInt(texto, indice)) {
+            ruins << QStringLiteral("[%1] %2: '%3' is not a valid integer value")
+                         .arg(TBIniSettings::SectionOf(kListas[i].padrao),
+                              TBIniSettings::NameOf(kListas[i].padrao), texto);
+            indice = -1;
+        }
+        QComboBox* c = m_listas[std::size_t(i)];
+        c->setCurrentIndex(indice >= 0 && indice < c->count() ? indice : -1);
+    }
+    if (!ruins.isEmpty())
+        MessageService::error(QStringLiteral("Valores padrão inválidos em %1:\n%2")
+                                  .arg(settings.GetSettingsPath(), ruins.join(QLatin1Char('\n'))),
+                              QStringLiteral("Erro"));
+}
+
+void TNovoExame::limparMedidas() {
+    for (QLabel* l : m_lblLente)
+        l->setText(zeroLente());
+    m_lblDiametroPupilarOD->setText(QStringLiteral("0"));
+    m_lblDiametroPupilarOS->setText(QStringLiteral("0"));
+    m_lblAcuidadeVisualOD->setText(QStringLiteral("--/--"));
+    m_lblAcuidadeVisualOS->setText(QStringLiteral("--/--"));
+    for (auto set : {&TNDataObject::SetEsfOD, &TNDataObject::SetCilOD, &TNDataObject::SetEixoOD,
+                     &TNDataObject::SetEsfOS, &TNDataObject::SetCilOS, &TNDataObject::SetEixoOS,
+                     &TNDataObject::SetDiamPupOD, &TNDataObject::SetDiamPupOS,
+                     &TNDataObject::SetAcuidadeOD, &TNDataObject::SetAcuidadeOS})
+        (m_dados.*set)(QString());
+}
+
+void TNovoExame::selecionar(QComboBox* lista, const QString& texto) {
+    lista->setCurrentIndex(lista->findText(texto, Qt::MatchExactly));
+}
+
+QString TNovoExame::texto(Lista l) const {
+    return m_listas[std::size_t(l)]->currentText();
+}
+
+// The rules between the choices
+
+void TNovoExame::estrategiaEscolhida() {
+    QComboBox* foveal = m_listas[Foveal];
+    QComboBox* flutuacao = m_listas[Flutuacao];
+    const QString estrategia = texto(Estrategia);
+    if (estrategia == kScreening) {
+        selecionar(foveal, kDesligado);
+        selecionar(flutuacao, kDesligado);
+        foveal->setEnabled(false);
+        flutuacao->setEnabled(false);
+    } else if (estrategia == QLatin1String("LimiarRapido2")) {
+        selecionar(foveal, kDesligado);
+        foveal->setEnabled(false);
+    } else {
+        selecionar(foveal, kLigado);
+        selecionar(flutuacao, kLigado);
+        foveal->setEnabled(true);
+        flutuacao->setEnabled(true);
+    }
+}
+
+void TNovoExame::programaEscolhido() {
+    QComboBox* flutuacao = m_listas[Flutuacao];
+    const QString programa = texto(Programa);
+    if (programa == ProgramNameFromIndex(kMacula)) {
+        selecionar(m_listas[Alvo], kInferiorMaior);
+    } else if (programa == ProgramNameFromIndex(kPersonalizado) ||
+               texto(Estrategia) == kScreening) {
+        selecionar(flutuacao, kDesligado);
+        flutuacao->setEnabled(false);
+    } else {
+        selecionar(flutuacao, kLigado);
+        flutuacao->setEnabled(true);
+    }
+}
+
+void TNovoExame::alvoEscolhido() {
+    if (texto(Programa) != ProgramNameFromIndex(kMacula) || texto(Alvo) == kInferiorMaior)
+        return;
+    MessageService::current().show(
+        QStringLiteral(
+            "O programa selecionado não é compatível com o alvo de fixação selecionado!"),
+        QStringLiteral("Erro"), MessageService::Buttons::Ok, MessageService::Icon::None);
+    selecionar(m_listas[Alvo], kInferiorMaior);
+}
+
+// The measurements
+
+void TNovoExame::lenteEnsaio() {
+    TLenteEnsaio dlg(m_lentes, m_objects.Settings(), this);
+    dlg.SetIdade(m_dados.GetIdade());
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const QString textos[6] = {dlg.GetEsfOD(), dlg.GetCilOD(), dlg.GetEixoOD(),
+                               dlg.GetEsfOS(), dlg.GetCilOS(), dlg.GetEixoOS()};
+    m_dados.SetEsfOD(textos[0]);
+    m_dados.SetCilOD(textos[1]);
+    m_dados.SetEixoOD(textos[2]);
+    m_dados.SetEsfOS(textos[3]);
+    m_dados.SetCilOS(textos[4]);
+    m_dados.SetEixoOS(textos[5]);
+    for (int i = 0; i < 6; ++i)
+        m_lblLente[std::size_t(i)]->setText(textos[i]);
+}
+
+void TNovoExame::diametroPupilar() {
+    TDiametroPupilar dlg(m_objects.Settings(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_dados.SetDiamPupOD(dlg.GetDiametroOD());
+    m_dados.SetDiamPupOS(dlg.GetDiametroOS());
+    m_lblDiametroPupilarOD->setText(dlg.GetDiametroOD());
+    m_lblDiametroPupilarOS->setText(dlg.GetDiametroOS());
+}
+
+void TNovoExame::acuidadeVisual() {
+    TBAcuidadeVisual acuidade;
+    TAcuidadeVisual dlg(acuidade, m_objects.Settings(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_dados.SetAcuidadeOD(dlg.GetAcuidadeOD());
+    m_dados.SetAcuidadeOS(dlg.GetAcuidadeOS());
+    m_lblAcuidadeVisualOD->setText(dlg.GetAcuidadeOD());
+    m_lblAcuidadeVisualOS->setText(dlg.GetAcuidadeOS());
+}
+
+// Confirming
+
+void TNovoExame::coletar() {
+    TNDataObject& n = m_dados;
+    n.SetResponsavel(m_cbNomeResponsavel->currentText());
+    n.SetOlho(m_listas[Olho]->currentIndex());
+    n.SetNomeOlho(texto(Olho));
+    n.SetPrograma(NovoExame::IndicePrograma(texto(Programa)));
+    // A list left without a selection stays empty, for the check to name it.
+    n.SetNomePrograma(texto(Programa).isEmpty() ? QString()
+                                                : ProgramNameFromIndex(n.GetPrograma()));
+    n.SetEstrategia(texto(Estrategia));
+    n.SetMonitoramento(texto(Monitoramento));
+    n.SetAlvoFixacao(texto(Alvo));
+    n.SetFlutuacao(texto(Flutuacao));
+    n.SetIdxLimiarFoveal(m_listas[Foveal]->currentIndex());
+    n.SetTamEstimulo(texto(Tamanho));
+    n.SetCorEstimulo(texto(Cor));
+    n.MontarLente();
+    n.MontarAcuidade();
+    TBDate hoje;
+    n.SetHora(hoje.HoraAgora());
+    n.SetData(hoje.DataHoje());
+}
+
+void TNovoExame::ok() {
+    coletar();
+    // The entries stay as the operator left them: a second exam from the same choices is
+    // prepared from the same texts.
+    TNDataObject n = m_dados;
+    auto state = std::make_unique<TEstadoExame>();
+    auto dados = std::make_unique<TDataObject>();
+    try {
+        const std::optional<QStringList> anteriores =
+            n.GetResponsavel().isEmpty() ? std::nullopt
+                                         : NovoExame::ExameAnterior(m_objects.DataModule(), n);
+        NovoExame::Preparar(n, anteriores, m_objects.Settings(), *state, *dados);
+    } catch (const RecusaExame& e) {
+        ShowPlainMessage(e.message());
+        return;
+    }
+    m_preparado = n;
+    QPointer<TfrmExameAndamento> janela = new TfrmExameAndamento(
+        m_objects, std::move(state), std::move(dados), m_dados.GetIdPaciente(), m_numFicha, this);
+    janela->exec();
+    if (janela) {
+        if (janela->ExameSalvo() != 0)
+            m_ultimoSalvo = janela->ExameSalvo();
+        // Whatever the run still has queued for it is dropped with it.
+        janela->deleteLater();
+    }
+}
+
+void TNovoExame::ajuda() {
+    THelpViewer::ShowTopic(this, m_helpFile, kTopicoAjuda);
+}
