@@ -3,6 +3,7 @@
 #include "records/TDMVovaveruze.h"
 #include "ui/shell/CurrentObjects.h"
 #include "ui/shell/TfrmAbertura.h"
+#include "ui/tools/TfrmSobre.h"
 
 #include <QApplication>
 
@@ -12,6 +13,9 @@ StartUp::StartUp()
       m_main(std::make_unique<TfrmAbertura>(*m_objects)) {
     // The windows that live for the whole run; the later ones join this list as they arrive.
     m_objects->Aguarde();
+    auto* sobre = new TfrmSobre(*m_objects, m_main.get());
+    m_main->SetAboutOpener([sobre] { sobre->exec(); });
+    m_main->Backup();
 }
 
 StartUp::~StartUp() {

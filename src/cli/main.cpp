@@ -1,4 +1,5 @@
 #include "cli/AnalysisCommands.h"
+#include "cli/BackupCommands.h"
 #include "cli/CliMessageService.h"
 #include "cli/CommandTable.h"
 #include "cli/MapCommands.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     AddReportCommands(table);
     AddAnalysisCommands(table);
     AddRunCommands(table);
+    AddBackupCommands(table);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,11 +1,14 @@
+#include "ClinicRecords.h"
 #include "RecordsFixtures.h"
 
+#include "records/DatabaseBackup.h"
 #include "records/DatabaseCreator.h"
 #include "records/FirebirdClient.h"
 #include "records/TBPaciente.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -96,4 +99,43 @@ TEST_F(ServerTest, ServerThatRefusesBothPasswordsIsReported) {
     EXPECT_EQ(dm.ConnectDatabase(database), 2);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith("Erro - Não foi possivel conectar"));
+}
+
+TEST_F(ServerTest, SharedDatabaseBackedUpAndRestoredOnTheServerHoldsEveryRecord) {
+    TDMVovaveruze dm;
+    ASSERT_EQ(dm.ConnectDatabase(database), 0);
+    ClinicRecords::Fill(dm);
+    const QStringList original = ClinicRecords::Rows(database);
+    ASSERT_GT(original.size(), 10);
+
+    // Other workstations stay connected to a server database while it is backed up.
+    DatabaseBackup gbak;
+    QList<QByteArray> commandLines;
+    gbak.SetWaitHook([&](qint64 pid) {
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (f.open(QIODevice::ReadOnly))
+            commandLines << f.readAll().replace('\0', ' ');
+    });
+    const QString backup = folder.filePath("cópia do servidor.fbk");
+    gbak.Backup(database, backup);
+    // The tool as the system lists it (a run that ended at once, refused by the server, may
+    // have left no command line to read).
+    const auto seen =
+        std::count_if(commandLines.begin(), commandLines.end(),
+                      [&](const QByteArray& line) { return line.contains(database.toUtf8()); });
+    ASSERT_GT(seen, 0);
+    for (const QByteArray& line : commandLines)
+        for (const QString& password : FirebirdClient::Passwords())
+            EXPECT_FALSE(line.contains(password.toUtf8())) << line.toStdString();
+
+    const QString restored = "localhost:" + folder.filePath("restaurado.fdb");
+    struct Drop {
+        QString database;
+        ~Drop() { FirebirdClient::DropDatabase(database, "plumbgate"); }
+    } drop{restored};
+    gbak.RestoreNew(backup, restored);
+    EXPECT_EQ(ClinicRecords::Rows(restored), original);
+
+    EXPECT_THROW(gbak.RestoreNew(backup, database), VzError);
+    EXPECT_EQ(ClinicRecords::Rows(database), original);
 }

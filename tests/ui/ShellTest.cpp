@@ -13,6 +13,7 @@
 #include "ui/shell/TfrmAbertura.h"
 #include "ui/shell/TfrmAguarde.h"
 #include "ui/shell/TfrmLocalizarDB.h"
+#include "ui/tools/TfrmFerramentas.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -121,9 +122,13 @@ TEST_F(MainWindowTest, FunctionsOpenTheirScreensModally) {
     Click(main, "BtnImgMedico");
     EXPECT_EQ(titulo, "Cadastro Médico");
 
-    // The tools window is not in this build: present and disabled.
-    EXPECT_FALSE(Find<QWidget>(main, "BtnImgFerramentas").isEnabled());
-    EXPECT_THROW(Click(main, "BtnImgFerramentas"), std::runtime_error);
+    QString ferramentas;
+    WhenModal<TfrmFerramentas>([&](TfrmFerramentas& tela) {
+        ferramentas = tela.windowTitle();
+        tela.close();
+    });
+    Click(main, "BtnImgFerramentas");
+    EXPECT_EQ(ferramentas, "Ferramentas");
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 

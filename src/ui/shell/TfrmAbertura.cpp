@@ -19,6 +19,8 @@
 #include "ui/shell/TBScreenResolution.h"
 #include "ui/shell/TfrmAguarde.h"
 #include "ui/shell/TfrmLocalizarDB.h"
+#include "ui/tools/TfrmBackup.h"
+#include "ui/tools/TfrmFerramentas.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -74,9 +76,8 @@ void TfrmAbertura::criarBotoes() {
     OnClick(botao("BtnImgPacientes"), this, &TfrmAbertura::pacientes);
     OnClick(botao("BtnImgMedico"), this, &TfrmAbertura::medico);
     OnClick(botao("BtnImgAjuda"), this, &TfrmAbertura::ajuda);
+    OnClick(botao("BtnImgFerramentas"), this, &TfrmAbertura::ferramentas);
     connect(botao("BtnImgSair"), &TBtnImage::clicked, this, &QWidget::close);
-    // The tools window is not part of this build yet.
-    botao("BtnImgFerramentas")->setEnabled(false);
 }
 
 void TfrmAbertura::showEvent(QShowEvent* event) {
@@ -196,6 +197,19 @@ void TfrmAbertura::medico() {
         return;
     TfrmCadastroMedico tela(m_objects, this);
     tela.exec();
+}
+
+TfrmBackup& TfrmAbertura::Backup() {
+    if (!m_backup)
+        m_backup = new TfrmBackup(m_objects, this);
+    return *m_backup;
+}
+
+void TfrmAbertura::ferramentas() {
+    // Without a database the tools still back up or restore the configured one.
+    auto* tela = new TfrmFerramentas(m_objects, Backup(), this);
+    tela->setAttribute(Qt::WA_DeleteOnClose);
+    tela->exec();
 }
 
 void TfrmAbertura::ajuda() {

@@ -9,6 +9,7 @@ class CurrentObjects;
 class QLabel;
 class TBScreenResolution;
 class TBtnImage;
+class TfrmBackup;
 class TfrmLocalizarDB;
 
 // The main window: the product artwork with the five functions laid over it, and a hidden
@@ -26,6 +27,9 @@ public:
     const TBScreenResolution* ScreenResolution() const { return m_resolucao.get(); }
     // The title area opens the about window only once there is one to open.
     void SetAboutOpener(std::function<void()> opener) { m_abrirSobre = std::move(opener); }
+    // The backup window, which lives as long as this one and keeps its state between showings
+    // of the tools window; made on first use.
+    TfrmBackup& Backup();
 
 signals:
     // The window closed and the program is ending.
@@ -46,12 +50,14 @@ private:
     bool conectado();
     void pacientes();
     void medico();
+    void ferramentas();
     void ajuda();
 
     CurrentObjects& m_objects;
     QLabel* m_image1;
     std::unique_ptr<TBScreenResolution> m_resolucao;
     QPointer<TfrmLocalizarDB> m_localizarDB;
+    QPointer<TfrmBackup> m_backup;
     std::function<void()> m_abrirSobre;
     QString m_helpFile;
     bool m_mostrada = false;

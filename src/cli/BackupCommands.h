@@ -1,0 +1,6 @@
+#pragma once
+
+class CommandTable;
+
+// backup, restore.
+void AddBackupCommands(CommandTable& table);
