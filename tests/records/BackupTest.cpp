@@ -6,15 +6,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 
 namespace {
 
+// A process's command line as any user of the machine reads it. Just after the start it may
+// still be empty: the kernel fills it in a moment after the program began to run.
 QByteArray CommandLineOf(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll().replace('\0', ' ');
+    QByteArray line;
+    for (int tries = 0; line.isEmpty() && tries < 100; ++tries) {
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        line = f.readAll().replace('\0', ' ');
+        if (line.isEmpty())
+            QThread::msleep(1);
+    }
+    return line;
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -83,7 +92,7 @@ TEST_F(BackupTest, BackupRestoredElsewhereHoldsEveryRecordAndNoCommandLineHoldsT
         std::count_if(commandLines.begin(), commandLines.end(), [&](const QByteArray& line) {
             return line.contains(QFile::encodeName(db.Path()));
         });
-    ASSERT_GT(seen, 0);
+    ASSERT_GT(seen, 0) << QByteArrayList(commandLines).join(" | ").toStdString();
     for (const QByteArray& line : commandLines)
         for (const QString& password : FirebirdClient::Passwords())
             EXPECT_FALSE(line.contains(password.toUtf8())) << line.toStdString();

@@ -8,6 +8,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -112,9 +113,18 @@ TEST_F(ServerTest, SharedDatabaseBackedUpAndRestoredOnTheServerHoldsEveryRecord)
     DatabaseBackup gbak;
     QList<QByteArray> commandLines;
     gbak.SetWaitHook([&](qint64 pid) {
-        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (f.open(QIODevice::ReadOnly))
-            commandLines << f.readAll().replace('\0', ' ');
+        // Just after the start the kernel may not have filled the command line in yet.
+        for (int tries = 0; tries < 100; ++tries) {
+            QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!f.open(QIODevice::ReadOnly))
+                break;
+            const QByteArray line = f.readAll().replace('\0', ' ');
+            if (!line.isEmpty()) {
+                commandLines << line;
+                break;
+            }
+            QThread::msleep(1);
+        }
     });
     const QString backup = folder.filePath("cópia do servidor.fbk");
     gbak.Backup(database, backup);

@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, FunctionsOpenTheirScreensModally) {
     EXPECT_EQ(titulo, "Cadastro Médico");
 
     QString ferramentas;
-    WhenModal<TfrmFerramentas>([&](TfrmFerramentas& tela) {
+    const auto telaFerramentas = WhenModal<TfrmFerramentas>([&](TfrmFerramentas& tela) {
         ferramentas = tela.windowTitle();
         tela.close();
     });

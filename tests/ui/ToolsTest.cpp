@@ -154,7 +154,7 @@ TEST_F(ToolsTest, EachPressOfFerramentasOpensAFreshWindowThatFreesItself) {
     for (int i = 0; i < 2; ++i) {
         QPointer<TfrmFerramentas> aberta;
         QString pagina;
-        WhenModal<TfrmFerramentas>([&](TfrmFerramentas& tela) {
+        const auto janelaModal = WhenModal<TfrmFerramentas>([&](TfrmFerramentas& tela) {
             aberta = &tela;
             pagina = Find<QTabWidget>(tela, "PageControl1").currentWidget()->objectName();
             tela.close();
@@ -363,7 +363,7 @@ TEST_F(ToolsTest, TheMainWindowsTitleAreaOpensTheAboutWindowFromStartUp) {
     TfrmAbertura& main = program.MainWindow();
     Show(main);
     bool aberta = false;
-    WhenModal<TfrmSobre>([&](TfrmSobre& sobre) {
+    const auto janelaModal = WhenModal<TfrmSobre>([&](TfrmSobre& sobre) {
         aberta = true;
         sobre.close();
     });
@@ -385,7 +385,7 @@ TEST_F(ToolsTest, FazerBackupBacksUpTheConnectedDatabaseAndReconnectsToIt) {
     files.answers = {Folder("cópia da clínica")};
     QString info;
     bool desabilitado = false;
-    WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
+    const auto janelaModal = WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
         info = Find<QLabel>(janela, "Info").text();
         desabilitado = !Find<QPushButton>(janela, "BtnBackup").isEnabled();
         Click(janela, "btnProcurar");
@@ -412,7 +412,7 @@ TEST_F(ToolsTest, AFailedBackupSaysWhyKeepsTheWindowAndReconnects) {
     auto tela = Abrir();
     QDir().mkpath(Folder("pendrive"));
     files.answers = {Folder("pendrive/copia.fbk")};
-    WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
+    const auto janelaModal = WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
         Click(janela, "btnProcurar");
         // The drive is gone before the button is pressed.
         QDir(Folder("pendrive")).removeRecursively();
@@ -447,7 +447,7 @@ TEST_F(ToolsTest, RestaurarBackupAsksNamingTheDatabaseAndPutsTheBackupInItsPlace
     messages.answers = {MessageService::Answer::No, MessageService::Answer::Yes};
     QString info;
     QString botao;
-    WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
+    const auto janelaModal = WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
         info = Find<QLabel>(janela, "Info").text();
         botao = Find<QPushButton>(janela, "BtnBackup").text();
         Click(janela, "btnProcurar");
