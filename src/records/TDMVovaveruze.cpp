@@ -222,7 +222,9 @@ bool TDMVovaveruze::DisconnectDatabase() {
     }
     QSqlDatabase db = Database();
     db.close();
-    ok = ok && !db.lastError().isValid();
+    // The driver's last error may be an earlier one (a refused first password of a server):
+    // a closing is judged by the connection being closed.
+    ok = ok && !db.isOpen();
     m_databaseName.clear();
     return ok;
 }

@@ -84,6 +84,9 @@ TEST_F(ServerTest, SecondPasswordOpensTheSharedDatabaseQuietly) {
     TDMVovaveruze outraEstacao;
     ASSERT_EQ(outraEstacao.ConnectDatabase(database), 0);
     EXPECT_TRUE(TBPaciente(outraEstacao).FindByNome("ceiç"));
+    // The refused first password is no failure of the closing (the backup window relies on it).
+    EXPECT_TRUE(dm.DisconnectDatabase());
+    EXPECT_FALSE(dm.Connected());
 }
 
 TEST_F(ServerTest, ServerThatRefusesBothPasswordsIsReported) {

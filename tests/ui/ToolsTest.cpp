@@ -2,6 +2,8 @@
 #include "UiFixture.h"
 #include "app/StartUp.h"
 #include "records/DatabaseBackup.h"
+#include "records/DatabaseCreator.h"
+#include "records/FirebirdClient.h"
 #include "records/TBDadosClinica.h"
 #include "records/TBPaciente.h"
 #include "records/TDMVovaveruze.h"
@@ -24,7 +26,11 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QUrl>
+#include <arpa/inet.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace GuiDriver;
 
@@ -51,6 +57,17 @@ public:
 private:
     DesktopLauncherScope m_scope{*this};
 };
+
+bool ServerListening() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(3050);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool open = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return open;
+}
 
 const QStringList kGnome = {"gnome-control-center", "nautilus", "system-config-printer"};
 
@@ -338,6 +355,19 @@ TEST_F(ToolsTest, TheAboutWindowShowsTheStampedVersionAndTheBoardTheSettingsChoo
         EXPECT_EQ(Find<QLabel>(sobre, "lblVideoDeviceName").text(), c.device);
         sobre.close();
     }
+    // The installation's support telephone, the one the frame-grabber's message gives too,
+    // before the build's.
+    const struct {
+        const char* configured;
+        QString shown;
+    } telefones[] = {{"(81) 4000-1234", "(81) 4000-1234"}, {"", TfrmSobre::TelefoneSuporte()}};
+    for (const auto& t : telefones) {
+        Configurar("VIDEO", "SupportPhone", t.configured);
+        Show(sobre);
+        EXPECT_EQ(Find<QLabel>(sobre, "lblSuport").text(), "Suporte Técnico: " + t.shown);
+        sobre.close();
+    }
+    EXPECT_FALSE(TfrmSobre::TelefoneSuporte().isEmpty());
     Show(sobre);
     const QString versao = Find<QLabel>(sobre, "lblNumVersion").text();
     EXPECT_TRUE(versao.startsWith(VZ800_PROJECT_VERSION ".")) << versao.toStdString();
@@ -405,6 +435,48 @@ TEST_F(ToolsTest, FazerBackupBacksUpTheConnectedDatabaseAndReconnectsToIt) {
     EXPECT_EQ(dm().DatabaseName(), db.Path());
 
     DatabaseBackup().RestoreNew(Folder("cópia da clínica.fbk"), Folder("restaurado.fdb"));
+    EXPECT_EQ(ClinicRecords::Rows(Folder("restaurado.fdb")), antes);
+}
+
+// A clinic whose workstations share a database on a server: the backup is of that database,
+// written on this workstation, and the program is connected to the server again afterwards.
+TEST_F(ToolsTest, FazerBackupOfAServerDatabaseBacksItUpAndReconnectsToTheServer) {
+    if (!ServerListening())
+        GTEST_SKIP() << "no Firebird server on 127.0.0.1:3050";
+    QTemporaryDir servidor;
+    QFile::setPermissions(servidor.path(), QFileDevice::Permissions(0x7777));
+    const QString banco = "localhost:" + servidor.filePath("clinica.fdb");
+    DatabaseCreator::CreateDatabase(banco);
+    struct Drop {
+        TDMVovaveruze& dm;
+        QString database;
+        ~Drop() {
+            dm.DisconnectDatabase();
+            FirebirdClient::DropDatabase(database, "plumbgate");
+        }
+    } drop{dm(), banco};
+    dm().DisconnectDatabase();
+    ASSERT_EQ(dm().ConnectDatabase(banco), 0);
+    ClinicRecords::Fill(dm());
+    const QStringList antes = ClinicRecords::Rows(banco);
+    // PathBD still names the local file the program started with.
+    Configurar("DATABASE", "PathBD", db.Path());
+
+    auto tela = Abrir();
+    files.answers = {Folder("servidor.fbk")};
+    const auto janelaModal = WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
+        Click(janela, "btnProcurar");
+        Click(janela, "BtnBackup");
+        if (janela.isVisible()) // the backup failed; its message says why
+            janela.close();
+    });
+    Pagina(*tela, "tsBackup");
+    Click(*tela, "btnFazerBackup");
+
+    EXPECT_EQ(messages.texts(), QStringList({"Backup criado com sucesso", "Banco reconectado"}));
+    EXPECT_TRUE(dm().Connected());
+    EXPECT_EQ(dm().DatabaseName(), banco);
+    DatabaseBackup().RestoreNew(Folder("servidor.fbk"), Folder("restaurado.fdb"));
     EXPECT_EQ(ClinicRecords::Rows(Folder("restaurado.fdb")), antes);
 }
 

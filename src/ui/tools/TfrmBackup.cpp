@@ -160,15 +160,18 @@ void TfrmBackup::fazerBackup() {
     const QString banco = BancoDeDados();
     const QString arquivo = m_edtPath->text();
     TDMVovaveruze& dm = m_objects.DataModule();
+    const bool estavaConectado = dm.Connected();
     // The embedded engine lets one process at a time have the file: gbak gets it while the
     // program's own connection is closed.
     if (!dm.DisconnectDatabase()) {
         ShowPlainMessage(QStringLiteral("Erro ao criar a backup"));
+        // A failed closing still leaves the program without its connection.
+        if (estavaConectado)
+            reconectar(banco, false);
         return;
     }
     const QString falha =
         comFerramenta([&](const DatabaseBackup& gbak) { gbak.Backup(banco, arquivo); });
-    const int reconexao = dm.ConnectDatabase(banco);
     if (falha.isEmpty()) {
         accept();
         ShowPlainMessage(QStringLiteral("Backup criado com sucesso"));
@@ -176,11 +179,17 @@ void TfrmBackup::fazerBackup() {
         MessageService::error(QStringLiteral("Erro ao criar a backup\n%1").arg(falha),
                               QStringLiteral("Erro"));
     }
+    reconectar(banco, falha.isEmpty());
+}
+
+void TfrmBackup::reconectar(const QString& banco, bool avisar) {
+    TDMVovaveruze& dm = m_objects.DataModule();
+    const int reconexao = dm.ConnectDatabase(banco);
     if (reconexao != TDMVovaveruze::Conectado)
         MessageService::current().show(QStringLiteral("ERRO - %1").arg(reconexao),
                                        QStringLiteral("ERRO"), MessageService::Buttons::Ok,
                                        MessageService::Icon::Error);
-    else if (falha.isEmpty())
+    else if (avisar)
         ShowPlainMessage(QStringLiteral("Banco reconectado"));
 }
 

@@ -42,6 +42,8 @@ private:
     void executar();
     void fazerBackup();
     void restaurar();
+    // Connects the program to the database again; a failure is said by its number.
+    void reconectar(const QString& banco, bool avisar);
     // Keeps the wait window and this one painted while gbak works; the operator's input waits.
     void manterPintado();
     // Runs gbak's work under the wait window; the failure's text, empty when it succeeded.

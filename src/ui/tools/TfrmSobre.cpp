@@ -14,8 +14,9 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-QString TfrmSobre::TelefoneSuporte() {
-    return QStringLiteral(VZ800_SUPPORT_PHONE);
+QString TfrmSobre::TelefoneSuporte(const QString& configurado) {
+    return configurado.trimmed().isEmpty() ? QStringLiteral(VZ800_SUPPORT_PHONE)
+                                           : configurado.trimmed();
 }
 
 QString TfrmSobre::EnderecoWeb() {
@@ -57,8 +58,7 @@ TfrmSobre::TfrmSobre(CurrentObjects& objects, QWidget* parent)
     QFont negrito = modelo->font();
     negrito.setBold(true);
     modelo->setFont(negrito);
-    auto* suporte =
-        NewLabel(this, "lblSuport", QStringLiteral("Suporte Técnico: ") + TelefoneSuporte());
+    m_lblSuport = NewLabel(this, "lblSuport", QString());
     auto* link = new TLinkLabel(EnderecoWeb(), this);
     link->setObjectName(QStringLiteral("lbLink"));
 
@@ -78,7 +78,7 @@ TfrmSobre::TfrmSobre(CurrentObjects& objects, QWidget* parent)
     layout->addWidget(NewLabel(this, "lblDispositivo", QStringLiteral("Dispositivo de Vídeo:")), 2,
                       0);
     layout->addWidget(m_lblVideoDeviceName, 2, 1);
-    layout->addWidget(suporte, 3, 0, 1, 2);
+    layout->addWidget(m_lblSuport, 3, 0, 1, 2);
     layout->addWidget(link, 4, 0, 1, 2, Qt::AlignHCenter);
     layout->setColumnStretch(1, 1);
     setFixedSize(kLargura, kAltura);
@@ -88,12 +88,23 @@ TfrmSobre::TfrmSobre(CurrentObjects& objects, QWidget* parent)
 void TfrmSobre::showEvent(QShowEvent* event) {
     m_lblNumVersion->setText(TBVersionInfo::GetVersionText());
     // The snapshot exists once the main window has been shown; before that, the file itself.
-    const QString boardType =
-        m_objects.HasSettings()
-            ? m_objects.Settings().GetBoardType()
-            : TBIniSettings::ReadKey(CurrentObjects::SettingsPath(), QStringLiteral("Str"),
-                                     QStringLiteral("BoardType"), QStringLiteral("VIDEO"));
+    QString boardType;
+    QString telefone;
+    if (m_objects.HasSettings()) {
+        boardType = m_objects.Settings().GetBoardType();
+        telefone = m_objects.Settings().GetSupportPhone();
+    } else {
+        const QString ini = CurrentObjects::SettingsPath();
+        const QString str = QStringLiteral("Str");
+        const QString video = QStringLiteral("VIDEO");
+        boardType = TBIniSettings::ReadKey(ini, str, QStringLiteral("BoardType"), video);
+        telefone =
+            TBIniSettings::ReadKey(ini, str, QStringLiteral("SupportPhone"), video).trimmed();
+        if (telefone == QLatin1String(TBIniSettings::kMissing))
+            telefone.clear();
+    }
     m_lblVideoDeviceName->setText(VideoDeviceName(boardType));
+    m_lblSuport->setText(QStringLiteral("Suporte Técnico: ") + TelefoneSuporte(telefone));
     CentreOnScreen(*this);
     QDialog::showEvent(event);
 }

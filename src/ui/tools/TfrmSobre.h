@@ -23,8 +23,9 @@ public:
     static constexpr int kLargura = 304;
     static constexpr int kAltura = 161;
     // Installation data of the maker, set for a build with the CMake cache variables
-    // VZ800_SUPPORT_PHONE and VZ800_SUPPORT_URL.
-    static QString TelefoneSuporte();
+    // VZ800_SUPPORT_PHONE and VZ800_SUPPORT_URL. The telephone configured for the installation
+    // (VIDEO/SupportPhone, which the frame-grabber's message gives too) comes first.
+    static QString TelefoneSuporte(const QString& configurado = {});
     static QString EnderecoWeb();
 
     // The eye monitor the settings choose: any VIDEO BoardType but "0" is the frame-grabber
@@ -41,4 +42,5 @@ private:
     CurrentObjects& m_objects;
     QLabel* m_lblNumVersion;
     QLabel* m_lblVideoDeviceName;
+    QLabel* m_lblSuport;
 };
