@@ -1,6 +1,9 @@
 #include "ExameFixture.h"
 
 #include "records/TBExame.h"
+#include "records/TBPertence.h"
+#include "records/TDataSet.h"
+#include "ui/common/THelpViewer.h"
 #include "ui/exame/ImagemProjecao.h"
 #include "ui/exame/TfrmExameAndamento.h"
 
@@ -181,4 +184,170 @@ TEST_F(ExameTest, ACancelledRunSavesNothing) {
     EXPECT_TRUE(fechada(*janela));
     EXPECT_EQ(Exames(), antes);
     EXPECT_TRUE(Sessao().violations().isEmpty()) << Sessao().violations().join('\n').toStdString();
+}
+
+namespace {
+
+// A whole exam that has just ended in its window, not saved.
+class ExameConcluidoTest : public ExameTest {
+protected:
+    std::unique_ptr<TfrmExameAndamento> Concluida() {
+        auto janela = Janela();
+        if (!Pronta(*janela))
+            return nullptr;
+        Click(*janela, "spbIniciarPausar");
+        if (!Esperar([&] { return status(*janela) == "Exame concluído!"; }, 60000))
+            return nullptr;
+        return janela;
+    }
+
+    int Consulta(const QString& sql, const QString& nome, const QVariant& valor) {
+        TDataSet ds(dm(), QStringLiteral("consulta"), sql);
+        ds.SetParam(nome, valor);
+        ds.Open();
+        return ds.AsInteger(QStringLiteral("N"));
+    }
+    int MedicoDoExame() {
+        return Consulta(QStringLiteral("SELECT ID AS N FROM MEDICO WHERE NOME = :NOME"),
+                        QStringLiteral("NOME"), QString::fromUtf8(DemoRows::kMedicos.first().nome));
+    }
+    // The ID the next exam saved gets.
+    int ProximoExame() {
+        return Consulta(QStringLiteral("SELECT COALESCE(MAX(ID), 0) AS N FROM EXAME WHERE ID > :Z"),
+                        QStringLiteral("Z"), -1) +
+               1;
+    }
+};
+
+} // namespace
+
+// An ended exam is only thrown away when the operator says so: a save that fails at the exit
+// keeps the window open with the exam and its save button, and the next close saves it.
+TEST_F(ExameConcluidoTest, AnEndedExamIsLostOnlyWhenTheOperatorSaysNo) {
+    const int antes = Exames();
+    {
+        auto janela = Concluida();
+        ASSERT_TRUE(janela);
+        messages.answers = {Answer::No};
+        Click(*janela, "spbSair");
+        EXPECT_EQ(messages.texts().last(), "O exame ainda não foi salvo! Deseja salvá-lo agora?");
+        EXPECT_EQ(messages.shown.last().caption, "Aviso");
+        EXPECT_TRUE(fechada(*janela));
+        EXPECT_EQ(Exames(), antes);
+    }
+
+    auto janela = Concluida();
+    ASSERT_TRUE(janela);
+    // The link the exam would get is taken already: the save fails at its last step.
+    const int medico = MedicoDoExame();
+    const int proximo = ProximoExame();
+    TBPertence(dm()).LinkExame(medico, pacientes.first(), proximo);
+    messages.shown.clear();
+    messages.answers = {Answer::Yes};
+    Click(*janela, "spbSair");
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown[1].text.startsWith("Problemas no salvamento do arquivo"))
+        << messages.shown[1].text.toStdString();
+    QTest::qWait(200);
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(botoes(*janela), (Botoes{kDesabilitado, "&Sair", true}));
+    EXPECT_EQ(janela->ExameSalvo(), 0);
+    EXPECT_EQ(Exames(), antes);
+
+    // The cause mended, the window manager's close asks the same question and Yes saves.
+    TBPertence(dm()).UnlinkExame(medico, pacientes.first(), proximo);
+    messages.shown.clear();
+    messages.answers = {Answer::Yes};
+    janela->close();
+    EXPECT_TRUE(fechada(*janela));
+    EXPECT_EQ(messages.texts(), QStringList({"O exame ainda não foi salvo! Deseja salvá-lo agora?",
+                                             "Exame salvo com sucesso"}));
+    // The exam shown is the exam saved.
+    EXPECT_EQ(Exames(), antes + 1);
+    TBExame exame(dm());
+    ASSERT_TRUE(exame.SelectExame(janela->ExameSalvo()));
+    EXPECT_EQ(exame.GetFileXYZ(),
+              Find<QPlainTextEdit>(*janela, "memResultadoExame").toPlainText().split('\n'));
+    EXPECT_TRUE(Sessao().violations().isEmpty()) << Sessao().violations().join('\n').toStdString();
+}
+
+// Alt+F4, the window manager's close and Esc during a run ask to cancel it, as the exit
+// button does; a window closed while the end commands are on the line waits for them.
+TEST_F(ExameTest, ClosingDuringARunAsksToCancelFirst) {
+    const int antes = Exames();
+    auto janela = Janela();
+    ASSERT_TRUE(Pronta(*janela));
+    Click(*janela, "spbIniciarPausar");
+    ASSERT_TRUE(Esperar([&] { return projecoes(*janela) >= 3; }));
+
+    messages.answers = {Answer::No};
+    janela->close();
+    ASSERT_TRUE(Esperar([&] { return !messages.shown.isEmpty(); }));
+    EXPECT_EQ(messages.texts().last(), "Deseja realmente cancelar o teste?");
+    const int agora = projecoes(*janela);
+    ASSERT_TRUE(Esperar([&] { return projecoes(*janela) > agora; }));
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(botoes(*janela), (Botoes{"&Pausar Exame", "&Cancelar Exame", false}));
+
+    messages.answers = {Answer::Yes};
+    QTest::keyClick(janela.get(), Qt::Key_Escape);
+    EXPECT_EQ(messages.texts().last(), "Deseja realmente cancelar o teste?");
+    EXPECT_EQ(status(*janela), "Exame cancelado!");
+    // At once, while the perimeter still has the end commands to take.
+    messages.answers = {Answer::Yes};
+    janela->close();
+    EXPECT_TRUE(fechada(*janela));
+    EXPECT_EQ(messages.texts().last(), "Deseja realmente sair do teste?");
+    EXPECT_TRUE(Find<QPlainTextEdit>(*janela, "memInfo").toPlainText().contains("E: s+0000"));
+    EXPECT_TRUE(janela->LinhaLivre());
+    EXPECT_EQ(Exames(), antes);
+    EXPECT_TRUE(Sessao().violations().isEmpty()) << Sessao().violations().join('\n').toStdString();
+}
+
+// Ctrl+Alt+T shows the technician's views and hides them again; a calibration target sends
+// the projector there while no exam runs, as one sequence the perimeter confirms frame by
+// frame.
+TEST_F(ExameTest, TheTechniciansViewsAndTheCalibrationTargets) {
+    auto janela = Janela();
+    ASSERT_TRUE(Pronta(*janela));
+    const auto visiveis = [&] {
+        QStringList v;
+        for (const char* nome : {"memInfo", "memResultadoExame", "pnlDebug"})
+            if (Find<QWidget>(*janela, nome).isVisible())
+                v << nome;
+        return v;
+    };
+    EXPECT_TRUE(visiveis().isEmpty());
+    QTest::keyClick(janela.get(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(visiveis(), QStringList({"memInfo", "memResultadoExame", "pnlDebug"}));
+
+    Click(*janela, "SpeedButton2");
+    // The start waits for the perimeter to take the whole sequence.
+    EXPECT_FALSE(Find<QPushButton>(*janela, "spbIniciarPausar").isEnabled());
+    EXPECT_FALSE(controlesDaLinha(*janela));
+    ASSERT_TRUE(Pronta(*janela));
+    EXPECT_TRUE(controlesDaLinha(*janela));
+    const QString enviados = Find<QPlainTextEdit>(*janela, "memInfo").toPlainText();
+    for (const char* frame : {"C+0960", "P+0001", "r+0000"})
+        EXPECT_TRUE(enviados.contains(frame)) << frame;
+    EXPECT_TRUE(texto(*janela, "lblX").startsWith("X: "));
+    EXPECT_NE(texto(*janela, "lblX"), "X: ");
+
+    // The memos take the keys too, as the window does.
+    Find<QPlainTextEdit>(*janela, "memInfo").setFocus();
+    QTest::keyClick(&Find<QPlainTextEdit>(*janela, "memInfo"), Qt::Key_T,
+                    Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(visiveis().isEmpty());
+    EXPECT_TRUE(Sessao().violations().isEmpty()) << Sessao().violations().join('\n').toStdString();
+
+    // F1: the window's own page of the help.
+    QTest::keyClick(janela.get(), Qt::Key_F1);
+    auto* ajuda = janela->findChild<THelpViewer*>();
+    ASSERT_NE(ajuda, nullptr);
+    EXPECT_EQ(ajuda->Source().fileName(), "topico16.html");
+    ajuda->close();
+
+    messages.answers = {Answer::Yes};
+    Click(*janela, "spbSair");
+    EXPECT_TRUE(fechada(*janela));
 }

@@ -349,6 +349,58 @@ TEST_F(NovoExameTest, MeasurementsReachTheBoxesAndTheExam) {
     EXPECT_EQ(abertos[0].dados.GetAcuidade(), "20/40");
 }
 
+// The lens dialog works from the age the dialog was opened with, shows what it took when it is
+// opened again for the same exam, and starts from nothing once the dialog has closed.
+TEST_F(NovoExameTest, TheLensDialogTakesTheAgeHandedInAndKeepsItsValuesWhileTheDialogIsOpen) {
+    DecimalSeparatorScope ponto('.');
+    // -0.75 is class 4: +2.25 at 65 (60 to 120), 0.00 at 25 (below 30).
+    const struct {
+        const char* idade;
+        const char* esfera;
+    } cases[] = {{"65", "+2.25"}, {"25", "+0.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.idade);
+        auto dlg = Dialogo(QString::fromLatin1(c.idade));
+        {
+            auto lente = WhenModal<TLenteEnsaio>([](TLenteEnsaio& d) {
+                Type(d, "edtEsfOD", "-0.75");
+                Click(d, "rbCalcularIdade");
+                Click(d, "btnOk");
+            });
+            Click(*dlg, "btnLenteEnsaio");
+        }
+        EXPECT_EQ(Find<QLabel>(*dlg, "lblEsfOD").text(), c.esfera);
+        EXPECT_EQ(dlg->Dados().GetEsfOD(), c.esfera);
+        QString reaberto;
+        {
+            auto lente = WhenModal<TLenteEnsaio>([&](TLenteEnsaio& d) {
+                reaberto = Text(d, "edtEsfOD");
+                Type(d, "edtEsfOD", "5");
+                Click(d, "btnCancelar");
+            });
+            Click(*dlg, "btnLenteEnsaio");
+        }
+        EXPECT_EQ(reaberto, c.esfera);
+        // Cancel changed nothing.
+        EXPECT_EQ(Find<QLabel>(*dlg, "lblEsfOD").text(), c.esfera);
+
+        // Closed and opened again, for the next patient: nothing of the last lens is left.
+        Click(*dlg, "btnCancelar");
+        EXPECT_FALSE(dlg->isVisible());
+        Show(*dlg);
+        EXPECT_EQ(Find<QLabel>(*dlg, "lblEsfOD").text(), "0.00");
+        {
+            auto lente = WhenModal<TLenteEnsaio>([&](TLenteEnsaio& d) {
+                reaberto = Text(d, "edtEsfOD");
+                Click(d, "btnCancelar");
+            });
+            Click(*dlg, "btnLenteEnsaio");
+        }
+        EXPECT_EQ(reaberto, "");
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
 // A value that does not convert stops the confirmation before anything is written: no exam
 // window opens, and the operator learns which value it was.
 TEST_F(NovoExameTest, AValueThatDoesNotConvertOpensNoExam) {

@@ -48,7 +48,7 @@ namespace {
 
 constexpr int kLadoProjecao = 400;
 // The help page of this window.
-constexpr int kTopicoAjuda = 15;
+constexpr int kTopicoAjuda = 16;
 // The debug memos keep the newest lines of a long exam.
 constexpr int kLinhasMemo = 20000;
 constexpr int kTickDuracaoMs = 250;

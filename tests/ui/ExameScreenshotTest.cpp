@@ -1,0 +1,79 @@
+#include "ExameFixture.h"
+
+#include "ui/exame/TfrmExameAndamento.h"
+#include "ui/novoexame/TNovoExame.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace GuiDriver;
+using Answer = MessageService::Answer;
+
+// Saves PNGs of the new-exam window and of the exam window before, during and after a run, into
+// the folder that VZ800_SCREENSHOTS names, for a person to look at. Without the variable it
+// does nothing.
+class ExameScreenshotTest : public ExameTest {
+protected:
+    void SetUp() override {
+        folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
+        if (folder.isEmpty())
+            GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
+        QDir().mkpath(folder);
+    }
+
+    void Save(QWidget& window, const QString& name) {
+        QCoreApplication::processEvents();
+        const QString path = folder + "/" + name + ".png";
+        ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
+    }
+
+    QString folder;
+};
+
+TEST_F(ExameScreenshotTest, TheNewExamAndTheExamWindows) {
+    TNovoExame dlg(objects);
+    dlg.Abrir(pacientes.first(), 101, "25/06/1950", "73", "Maria Aparecida Silva");
+    dlg.CarregarResponsaveis();
+    Show(dlg);
+    Find<QComboBox>(dlg, "cbNomeResponsavel").setCurrentIndex(0);
+    Save(dlg, "novo-exame");
+    dlg.close();
+
+    // A Central 24 exam with the foveal threshold, monitoring and fluctuation, as a clinic runs
+    // it, on a window of a common screen's size.
+    Escolhas e;
+    e.programa = QStringLiteral("Central 24º");
+    e.alvo = QStringLiteral("Central");
+    e.monitoramento = QStringLiteral("Mancha Cega");
+    e.foveal = 1;
+    e.flutuacao = QStringLiteral("Ligado");
+    auto janela = Janela(e);
+    janela->setFixedSize(1280, 800);
+    ASSERT_TRUE(Pronta(*janela));
+    Save(*janela, "exame-pronto");
+
+    messages.answers = {Answer::Ok};
+    Click(*janela, "spbIniciarPausar");
+    ASSERT_TRUE(Esperar(
+        [&] {
+            return Find<QLabel>(*janela, "lblValLimiares").text().section('/', 0, 0).toInt() >= 20;
+        },
+        60000));
+    Save(*janela, "exame-em-andamento");
+    janela->ShowNotice(QStringLiteral("Exame interrompido temporariamente pelo paciente!"), 145);
+    Save(*janela, "exame-aviso-paciente");
+    janela->HideNotice();
+    QTest::keyClick(janela.get(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+    Save(*janela, "exame-depuracao");
+    QTest::keyClick(janela.get(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+
+    ASSERT_TRUE(Esperar(
+        [&] { return Find<QLabel>(*janela, "stbExamePainel1").text() == "Exame concluído!"; },
+        120000));
+    Click(*janela, "spbSalvarExame");
+    Save(*janela, "exame-salvo");
+    messages.answers = {Answer::Yes};
+    Click(*janela, "spbSair");
+}
