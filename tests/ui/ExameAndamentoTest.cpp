@@ -351,3 +351,30 @@ TEST_F(ExameTest, TheTechniciansViewsAndTheCalibrationTargets) {
     Click(*janela, "spbSair");
     EXPECT_TRUE(fechada(*janela));
 }
+
+// An arrow moves the projector while it is held, before the exam starts: the instrument's
+// movement code goes out three times, and so does the stop when the arrow is released.
+TEST_F(ExameTest, TheArrowsMoveTheProjectorWhileHeld) {
+    auto janela = Janela();
+    ASSERT_TRUE(Pronta(*janela));
+    const struct {
+        const char* seta;
+        QByteArray codigo;
+    } setas[] = {{"imgCima", "ddd"}, {"imgBaixo", "uuu"}, {"imgEsq", "rrr"}, {"imgDir", "lll"}};
+    for (const auto& s : setas) {
+        SCOPED_TRACE(s.seta);
+        Porta()->takeWritten();
+        auto& seta = Find<QWidget>(*janela, s.seta);
+        QTest::mousePress(&seta, Qt::LeftButton);
+        EXPECT_EQ(Porta()->takeWritten(), s.codigo.repeated(3));
+        QTest::mouseRelease(&seta, Qt::LeftButton);
+        EXPECT_EQ(Porta()->takeWritten(), QByteArray("sss").repeated(3));
+    }
+    QTest::qWait(50);
+    EXPECT_TRUE(Find<QPushButton>(*janela, "spbIniciarPausar").isEnabled());
+    EXPECT_TRUE(Sessao().violations().isEmpty()) << Sessao().violations().join('\n').toStdString();
+
+    messages.answers = {Answer::Yes};
+    Click(*janela, "spbSair");
+    EXPECT_TRUE(fechada(*janela));
+}
