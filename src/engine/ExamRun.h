@@ -8,8 +8,10 @@
 // point list text and completes the exam's TDataObject. It is driven only by the operator's
 // buttons and the instrument's replies; it has no thread or timer of its own.
 
+#include "engine/CatchTrials.h"
 #include "engine/DeviceLink.h"
 #include "engine/ExamScreen.h"
+#include "engine/PresentationOrder.h"
 #include "engine/RunRandom.h"
 #include "engine/UConstantes.h"
 
@@ -85,42 +87,20 @@ public:
     const QString& FovealText() const { return m_fovealText; }
     const QStringList& ResultText() const { return m_resultado; }
 
-    // The re-determined points of a program (eye matters for Central 24).
-    static std::vector<int> RedeterminedPoints(int programa, int olho);
-    // The four seed points of a program, or none.
-    std::vector<int> SeedPoints() const;
-
 private:
-    void buildPresentationOrder();
-    void placeZones(std::vector<bool>& placed, int next);
-    void markRedeterminations();
-    void prepareFalseNegativePool();
-    void readGridCoordinates();
-
     void applyAnswer(int value);
     void logRunError(const QString& line);
     void stopOnFailure(const QString& why);
     void strategyAnswer(int value);
-    void fillFalseNegativePool(int ponto);
     void chooseNext();
-    bool advanceToNextPoint();
-    bool anyUnfinishedPoint() const;
     void endPhase();
     void endFovealPhase();
     void endRun();
     void sendEndOfCancellation();
     void fillDataObject();
 
-    void startBlindSpotTrial();
-    void blindSpotAnswer(bool seen);
-    bool moveBlindSpot();
-    void startFalsePositiveTrial();
-    void falsePositiveAnswer(bool seen);
-    void startFalseNegativeTrial();
-    void falseNegativeAnswer(bool seen);
     Presentation nextPresentation() const;
 
-    void showCounter(ReliabilityCounter counter, bool withWarning);
     void setStartCaption(const QString& caption, bool enabled);
     void appendResult(const QString& line);
 
@@ -131,14 +111,14 @@ private:
     TDataObject& m_dados;
     IndexCalculator* m_indices;
     RunRandom m_random;
+    PresentationOrder m_order;
+    CatchTrials m_trials;
     std::function<void()> m_onIdle;
 
     QString m_startCaption;
-    std::array<QString, 3> m_counterText; // lblValPF, lblValFP, lblValFN
     QString m_fovealText = QStringLiteral("-");
     int m_progress = 0;
     int m_progressMax = 0;
     QStringList m_resultado;
-    bool m_fnTrialCounted = false;
     bool m_cancelledByPatient = false;
 };

@@ -88,7 +88,7 @@ TEST(ExamRun, SeedPhaseThenTheFirstThirtyFivePercentThenRedeterminations) {
     EXPECT_TRUE(t.state.concluido);
     EXPECT_EQ(t.state.limiaresEsperados, 86);
     EXPECT_EQ(t.state.limiaresFeitos, 86);
-    const std::vector<int> retested = ExamRun::RedeterminedPoints(kCentral30, 0);
+    const std::vector<int> retested = PresentationOrder::RedeterminedPoints(kCentral30, 0);
     ASSERT_EQ(t.screen.result.size(), 76);
     for (int i = 0; i < 76; ++i) {
         const bool listed = std::find(retested.begin(), retested.end(), i) != retested.end();
