@@ -26,6 +26,20 @@ QByteArray CommandLineOf(qint64 pid) {
     return line;
 }
 
+// Every process's command line that names the text, read as any user of the machine reads them.
+QList<QByteArray> CommandLinesNaming(const QString& text) {
+    QList<QByteArray> found;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile f("/proc/" + pid + "/cmdline");
+        if (pid.toInt() > 0 && f.open(QIODevice::ReadOnly)) {
+            const QByteArray line = f.readAll().replace('\0', ' ');
+            if (line.contains(QFile::encodeName(text)))
+                found << line;
+        }
+    }
+    return found;
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -82,9 +96,13 @@ TEST_F(BackupTest, BackupRestoredElsewhereHoldsEveryRecordAndNoCommandLineHoldsT
 
     DatabaseBackup gbak;
     QList<QByteArray> commandLines;
-    gbak.SetWaitHook([&](qint64 pid) { commandLines << CommandLineOf(pid); });
     // A blank in the name: the tool gets its arguments one by one, never as one line.
     const QString backup = File("backup da clínica.fbk");
+    gbak.SetWaitHook([&](qint64 pid) {
+        commandLines << CommandLineOf(pid);
+        // And whatever else of the machine is at work on this backup.
+        commandLines << CommandLinesNaming(DatabaseBackup::PartialFile(backup));
+    });
     gbak.Backup(db.Path(), backup);
 
     // The tool, as every user of the machine can list it.
