@@ -70,7 +70,12 @@ const std::vector<Patient>& patients() {
           {12, "Central 30º", "Limiar Completo", "Olho Direito", "Desligado", "Ligado",
            "Desligado"},
           {0, "Central 30º", "Limiar Rápido", "Olho Direito", "Desligado", "Desligado",
-           "Desligado"}}},
+           "Desligado"},
+          // A stable field followed over three visits.
+          {12, "Central 24º", "Limiar Completo", "Olho Direito", "Desligado", "Desligado",
+           "Mancha Cega"},
+          {0, "Central 24º", "Limiar Completo", "Olho Direito", "Desligado", "Desligado",
+           "Mancha Cega"}}},
         {"José Carlos Pereira",
          "02/09/1951",
          "27419306588",

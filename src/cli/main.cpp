@@ -2,7 +2,9 @@
 #include "cli/BackupCommands.h"
 #include "cli/CliMessageService.h"
 #include "cli/CommandTable.h"
+#include "cli/ExportCommands.h"
 #include "cli/MapCommands.h"
+#include "cli/ProgressionCommands.h"
 #include "cli/RecordCommands.h"
 #include "cli/ReportCommands.h"
 #include "cli/RunCommands.h"
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
     AddAnalysisCommands(table);
     AddRunCommands(table);
     AddBackupCommands(table);
+    AddProgressionCommands(table);
+    AddExportCommands(table);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
