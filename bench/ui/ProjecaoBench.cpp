@@ -8,7 +8,6 @@
 #include "ui/exame/PainelProjecao.h"
 
 #include <QApplication>
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -17,10 +16,9 @@ TEstadoExame central30() {
     TEstadoExame s;
     s.exame.programa = kCentral30;
     s.exame.estrategia = QStringLiteral("Limiar Completo");
-    QFile f(QStringLiteral(VZ800_DATA_DIR "/Programas/C30.txt"));
-    if (f.open(QIODevice::ReadOnly))
-        s.coordenadas = ReadGridCoordinates(
-            QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    // Read as the run reads it (the shipped files end their lines with CR LF).
+    s.coordenadas =
+        ReadGridCoordinates(ReadProgramFile(QStringLiteral(VZ800_DATA_DIR "/Programas/C30.txt")));
     s.pontos.resize(s.coordenadas.size());
     // Every fifth point is re-determined, as with the fluctuation on.
     for (std::size_t i = 0; i < s.pontos.size(); i += 5) {
