@@ -158,6 +158,8 @@ TEST_F(BackupTest, RefusedBackupsWriteNothingAndKeepTheLastGoodBackup) {
         } catch (const VzError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
                 << e.message().toStdString();
+            for (const QString& password : FirebirdClient::Passwords())
+                EXPECT_FALSE(e.message().contains(password)) << e.message().toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(DatabaseBackup::PartialFile(c.target)));
     }
