@@ -13,14 +13,14 @@ const QString kCentral24 = QStringLiteral("Central 24º");
 
 double divide(double numerator, double denominator) {
     if (denominator == 0.0)
-        throw VzError(QStringLiteral("Division by zero"));
+        throw VzError(QStringLiteral("Divisão por zero"));
     return numerator / denominator;
 }
 
 void requireCoverage(const std::vector<int>& t1, const ExamNorms& norms) {
     if (norms.normals.size() < t1.size() || norms.spreads.size() < t1.size())
         throw VzError(
-            QStringLiteral("The normal values do not cover the exam's %1 points").arg(t1.size()));
+            QStringLiteral("Os valores normais não cobrem os %1 pontos do exame").arg(t1.size()));
 }
 
 bool isBlindSpot(const ExamNorms& norms, std::size_t i) {
@@ -98,7 +98,7 @@ Retests CollectRetests(const TArrayOfTMatExame& points, const ExamNorms& norms, 
         if (points[i].reteste == 0)
             continue;
         if (i >= norms.spreads.size())
-            throw VzError(QStringLiteral("No spread value for point %1").arg(i));
+            throw VzError(QStringLiteral("Não há valor de dispersão para o ponto %1").arg(i));
         r.second.push_back(points[i].det2);
         r.first.push_back(PointT1(points[i], field));
         r.spread.push_back(norms.spreads[i]);
@@ -133,7 +133,7 @@ GlobalIndices CalcIndices(TBNormalRef& normalRef, std::uint8_t age, std::uint8_t
         return out;
     try {
         if (!normalRef.LoadNorms(age, program, selector))
-            throw VzError(QStringLiteral("The norms could not be loaded"));
+            throw VzError(QStringLiteral("Não foi possível carregar as normas por idade"));
         const ExamNorms norms =
             NormsForExam(normalRef.GetNormals(), normalRef.GetVariances(), program, eye);
         const std::vector<int> t1 = firstValues(points, field);

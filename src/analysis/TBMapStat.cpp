@@ -24,7 +24,7 @@ void TBMapStat::LoadStatBase(const QString& fileName, const QString& eyeText,
                              const QString& program) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw FileError(QStringLiteral("Cannot open file %1").arg(fileName));
+        throw FileError(QStringLiteral("Não foi possível abrir o arquivo %1").arg(fileName));
     for (Limits& row : m_table) {
         for (std::int8_t& limit : row) {
             if (file.atEnd())
@@ -35,7 +35,7 @@ void TBMapStat::LoadStatBase(const QString& fileName, const QString& eyeText,
         }
     }
     if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read file %1").arg(fileName));
+        throw FileError(QStringLiteral("Não foi possível ler o arquivo %1").arg(fileName));
     if (program == kCentral24) {
         const QString removed = Central24RemovedList(eyeText);
         int k = 0;
@@ -51,7 +51,7 @@ double TBMapStat::PointProbability(int deviation, int pointIndex, const QString&
     const bool central24 = program == kCentral24;
     const int rows = central24 ? kCentral24Points : kCentral30Points;
     if (pointIndex < 0 || pointIndex >= rows)
-        throw VzError(QStringLiteral("Point %1 has no statistical limits").arg(pointIndex));
+        throw VzError(QStringLiteral("O ponto %1 não tem limites estatísticos").arg(pointIndex));
     return ClassForLimits(deviation, central24 ? m_table24[pointIndex] : m_table[pointIndex]);
 }
 
@@ -89,7 +89,7 @@ QString TBMapStat::ProbabilitySymbolFile(double probabilityClass) {
 QImage TBMapStat::LoadTransparentBitmap(const QString& path) {
     QImage image;
     if (!image.load(path))
-        throw FileError(QStringLiteral("Cannot open file %1").arg(path));
+        throw FileError(QStringLiteral("Não foi possível abrir o arquivo %1").arg(path));
     image = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

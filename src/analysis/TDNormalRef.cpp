@@ -19,7 +19,7 @@ constexpr int kYoungestAge = 10;
 TArrayOfByte parseBlob(const QString& text) {
     const QStringList lines = TextLines::Split(text);
     if (lines.isEmpty())
-        throw VzError(QStringLiteral("The normal values are empty"));
+        throw VzError(QStringLiteral("Os valores normais estão vazios"));
     TArrayOfByte values;
     values.reserve(lines.size());
     for (const QString& line : lines)
@@ -41,7 +41,7 @@ bool TDNormalRef::LoadNorms(std::uint8_t age, const QString&, const QString& sel
         query.SetParam(QStringLiteral("Programa"), QStringLiteral("Central 30º"));
         query.Open();
         if (query.IsEmpty())
-            throw VzError(QStringLiteral("No NormalRef row"));
+            throw VzError(QStringLiteral("Nenhuma linha de normas (NormalRef) para a idade"));
         const bool first = NormSetSelector::selectsFirstSet(selector);
         TArrayOfByte normals = parseBlob(query.AsString(first ? "Arquivo" : "Arquivo_2"));
         TArrayOfByte spreads = parseBlob(query.AsString(first ? "Variancia" : "Variancia_2"));

@@ -74,7 +74,7 @@ void MapChart::SetupChart(const QStringList& pointLines, bool leftEye, QImage& i
                           const MapStyle& style, const QString& strategy, int gridKind,
                           int radiusMargin, int gridRange) {
     if (image.isNull())
-        throw VzError(QStringLiteral("The map has no image to paint on"));
+        throw VzError(QStringLiteral("O mapa não tem imagem onde ser desenhado"));
     m_pointLines.clear();
     for (const QString& line : pointLines)
         if (!line.trimmed().isEmpty())
@@ -114,14 +114,14 @@ int MapChart::PixelY(double y) const {
 
 QImage& MapChart::Image() const {
     if (!m_image)
-        throw VzError(QStringLiteral("The map was not set up"));
+        throw VzError(QStringLiteral("O mapa não foi preparado"));
     return *m_image;
 }
 
 std::unique_ptr<QPainter> MapChart::OpenCanvas() const {
     auto canvas = std::make_unique<QPainter>();
     if (!canvas->begin(&Image()))
-        throw VzError(QStringLiteral("The map image cannot be painted on"));
+        throw VzError(QStringLiteral("Não é possível desenhar na imagem do mapa"));
     QFont font(m_style.fontName);
     font.setPixelSize(
         std::max<int>(1, static_cast<int>(Nearest(m_style.fontSize * kScreenDpi / 72.0))));

@@ -51,7 +51,7 @@ void TBMapNumerico::ParsePointLine(const QString& line) {
     const int signs = static_cast<int>(fields.size()) - 1;
     // A line of another shape would leave the previous point's values at this position.
     if (signs < 2 || signs > 4)
-        throw ConvertError(QStringLiteral("'%1' is not a point line").arg(line));
+        throw ConvertError(QStringLiteral("'%1' não é uma linha de ponto").arg(line));
     m_value1 = SignedByte(StrToInt(fields[2]));
     m_value2 = signs >= 3 ? StrToInt(fields[3]) & 0xFF : kAbsent;
     m_value3 = signs >= 4 ? StrToInt(fields[4]) & 0xFF : kAbsent;
@@ -135,7 +135,7 @@ void TBMapNumerico::PaintProbability(std::uint8_t age, const QString& eyeText,
         ParsePointLine(line);
         const int i = index++;
         if (i >= rows)
-            throw VzError(QStringLiteral("Point %1 has no statistical limits").arg(i));
+            throw VzError(QStringLiteral("O ponto %1 não tem limites estatísticos").arg(i));
         if (m_value1 == kNoValue)
             continue;
         const double cls =

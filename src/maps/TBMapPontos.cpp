@@ -4,6 +4,7 @@
 #include "core/AppHome.h"
 #include "core/Convert.h"
 #include "core/Nearest.h"
+#include "core/VzError.h"
 
 #include <QHash>
 #include <QImage>
@@ -68,7 +69,17 @@ void TBMapPontos::Setup(const QStringList& pointLines, bool leftEye, QImage& ima
 }
 
 void TBMapPontos::PlacePoints() {
-    if (GridKind() == kGridCentral24)
+    // A cell without its point would hold 0 dB and be painted as blindness: a short list is
+    // refused rather than drawn.
+    const bool central24 = GridKind() == kGridCentral24;
+    const int needed = central24 ? kCentral24Points : kCentral30Points;
+    if (PointLines().size() < needed)
+        throw VzError(
+            QStringLiteral("O exame tem %1 pontos; o mapa de pontos do %2 precisa de %3")
+                .arg(PointLines().size())
+                .arg(central24 ? QStringLiteral("Central 24º") : QStringLiteral("Central 30º"))
+                .arg(needed));
+    if (central24)
         PlaceCentral24();
     else
         PlaceCentral30();
@@ -178,10 +189,10 @@ void TBMapPontos::DrawTileMap() {
 }
 
 void TBMapPontos::DrawTiles(int count, double leftLimit, double rightLimit) {
+    BuildFineGrid();
     const auto canvas = OpenCanvas();
     ClearImage(*canvas);
     DrawAxes(*canvas);
-    BuildFineGrid();
     const int tw = TileWidth(), th = TileHeight();
     QHash<QString, QImage> tiles;
     QString file;

@@ -23,7 +23,8 @@ public:
                const QColor& brushColour, const QColor& fontColour, int fontSize,
                const QString& fontName, const QString& strategy, int gridKind);
 
-    // Raise FileError when a tile bitmap is missing and ConvertError on a bad point line.
+    // Raise FileError when a tile bitmap is missing, ConvertError on a bad point line and
+    // VzError when the list has fewer lines than the program has points.
     void DrawTileMap30();
     void DrawTileMap();
 

@@ -213,3 +213,57 @@ TEST(Indices, Central24UsesTheEyesSubsetOfTheNorms) {
     EXPECT_EQ(g.md, 0.0);
     EXPECT_EQ(g.psd, 0.0);
 }
+
+TEST(Indices, Central24OfALeftEyeWithUnequalSpreadsAgainstHandComputedValues) {
+    // Normals 25 + (i mod 7) and spreads 2 over the Central 30 order, with spreads 1 at 29 and
+    // 37, 4 at 30 (the left eye's blind spot) and at 28 (which the left eye's Central 24 leaves
+    // out), and 3 at 70. The left eye's Central 24 keeps these Central 30 indices, in order:
+    const int kept[54] = {5,  6,  7,  8,  11, 12, 13, 14, 15, 16, 19, 20, 21, 22, 23, 24, 25, 26,
+                          29, 30, 31, 32, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 44, 45, 46, 47,
+                          49, 50, 51, 52, 53, 54, 55, 56, 59, 60, 61, 62, 63, 64, 67, 68, 69, 70};
+    TArrayOfByte normals(76), spreads(76, 2);
+    for (int i = 0; i < 76; ++i)
+        normals[i] = static_cast<std::uint8_t>(25 + i % 7);
+    spreads[29] = spreads[37] = 1;
+    spreads[30] = spreads[28] = 4;
+    spreads[70] = 3;
+    // Deviations, in the 54-point order: -6 at 18 (spread 1), +4 at 26 (spread 1), -9 at 53
+    // (spread 3), the unseen blind spot (19) at 0 dB, 0 elsewhere (spread 2).
+    std::vector<int> deviation(54, 0);
+    deviation[18] = -6;
+    deviation[26] = 4;
+    deviation[53] = -9;
+    std::vector<int> t1(54);
+    for (int k = 0; k < 54; ++k)
+        t1[k] = normals[kept[k]] + deviation[k];
+    t1[19] = 0;
+    TArrayOfTMatExame points = pointsWithT1(t1);
+    // Retested: 5 (spread 2) two above, 18 (spread 1) one below, 37 (spread 2) the same.
+    retest(points[5], t1[5] + 2);
+    retest(points[18], t1[18] - 1);
+    retest(points[37], t1[37]);
+
+    // By hand. MD: the weights 1/S^2 of the 52 points outside the blind spot are 1, 1, 1/9 and
+    // 49 times 1/4, summing to 517/36; the weighted deviations sum to -6 + 4 - 1 = -3.
+    const double md = -3.0 / (517.0 / 36.0);
+    // PSD: A = the first 52 spreads squared, the blind spot's 16 included and 53's 9 left out:
+    // 1 + 16 + 1 + 49 * 4 = 214; B sums (d - MD)^2 / S^2 outside the blind spot.
+    const double b =
+        49 * md * md / 4 + (-6 - md) * (-6 - md) + (4 - md) * (4 - md) + (-9 - md) * (-9 - md) / 9;
+    const double psd = std::sqrt((214.0 / 54) * (b / 52));
+    // SF: P = (4 + 1 + 4) / 3 = 3, Q = (4 / 8 + 1 / 2 + 0) / 3 = 1/3, SF = 1; CPSD with k = 1.14.
+    const double cpsd = std::sqrt(psd * psd - 1.14);
+
+    ScriptedMessageService messages;
+    TBNormalRef ref(std::make_unique<RecordingNormalRef>(normals, spreads));
+    const GlobalIndices g = CalcIndices(ref, 60, 1, "1", points, "Limiar Completo", kC24,
+                                        QStringLiteral("Olho Esquerdo"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_NEAR(g.md, md, 1e-12);
+    EXPECT_NEAR(g.psd, psd, 1e-12);
+    EXPECT_NEAR(g.sf, 1.0, 1e-12);
+    EXPECT_NEAR(g.cpsd, cpsd, 1e-12);
+    EXPECT_NEAR(g.md, -0.2089, 1e-4);
+    EXPECT_NEAR(g.psd, 2.1450, 1e-4);
+    EXPECT_NEAR(g.cpsd, 1.8604, 1e-4);
+}

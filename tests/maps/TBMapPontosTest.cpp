@@ -203,8 +203,58 @@ TEST(TBMapPontos, Central24HalvesPerEye) {
     }
 }
 
-TEST(TBMapPontos, MissingTileIsAnError) {
+TEST(TBMapPontos, AShortListIsRefusedNotPaintedAsBlindness) {
+    const struct {
+        const char* program;
+        int gridKind;
+        bool leftEye;
+        const char* message;
+    } cases[] = {
+        {"C30.txt", 0, false,
+         "O exame tem 75 pontos; o mapa de pontos do Central 30º precisa de 76"},
+        {"C24OD.txt", 1, false,
+         "O exame tem 53 pontos; o mapa de pontos do Central 24º precisa de 54"},
+        {"C24OS.txt", 1, true,
+         "O exame tem 53 pontos; o mapa de pontos do Central 24º precisa de 54"},
+    };
+    for (const auto& c : cases) {
+        QStringList lines = Uniform(c.program, 30);
+        lines.removeLast();
+        PointsMap m(lines, c.gridKind, c.leftEye);
+        try {
+            if (c.gridKind == 0)
+                m.map.DrawTileMap30();
+            else
+                m.map.DrawTileMap();
+            ADD_FAILURE() << c.program << ": painted";
+        } catch (const VzError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(Ink(m.image, m.image.rect()), 0) << c.program << ": something was painted";
+    }
+}
+
+TEST(TBMapPontos, MissingTileIsAnErrorInPortuguese) {
     TempHome home(TempHome::Contents::Empty);
     PointsMap m(Uniform("C30.txt", 30), 0);
-    EXPECT_THROW(m.map.DrawTileMap30(), FileError);
+    try {
+        m.map.DrawTileMap30();
+        ADD_FAILURE() << "painted without its tiles";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(
+            e.message().startsWith("Não foi possível abrir o arquivo " + home.path() + "/Bitmaps/"))
+            << e.what();
+    }
+}
+
+TEST(TBMapPontos, AMapWithoutAnImageSaysSoInPortuguese) {
+    QImage none;
+    TBMapPontos map;
+    try {
+        map.Setup(Uniform("C30.txt", 30), false, none, 1, Qt::white, Qt::black, 8, "Arial",
+                  "Limiar Completo", 0);
+        ADD_FAILURE() << "set up on no image";
+    } catch (const VzError& e) {
+        EXPECT_EQ(e.message(), "O mapa não tem imagem onde ser desenhado");
+    }
 }
