@@ -2,6 +2,7 @@
 
 #include "analysis/Indices.h"
 #include "analysis/NormSetSelector.h"
+#include "analysis/PointListCheck.h"
 #include "analysis/TBMapStat.h"
 #include "analysis/TBNormalRef.h"
 #include "cli/CliDatabase.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kCentral30 = QStringLiteral("Central 30º");
 const QString kCentral24 = QStringLiteral("Central 24º");
 constexpr int kNoValue = -100;
 constexpr int kOldestAge = 150;
@@ -59,25 +59,24 @@ Request parseRequest(const CommandArgs& args) {
     r.age = static_cast<std::uint8_t>(age);
     r.program = args.Value("--program");
     if (ProgramNameFromIndex(ProgramIndexFromName(r.program)) != r.program)
-        throw UsageError(QStringLiteral("--program desconhecido: %1").arg(r.program));
-    // A point list of another grid would meet the norms of the wrong positions.
-    const int expected = r.program == kCentral24   ? kCentral24Points
-                         : r.program == kCentral30 ? kCentral30Points
-                                                   : 0;
-    if (expected != 0 && r.lines.size() != expected)
         throw UsageError(
-            QStringLiteral("A lista de pontos tem %1 linhas; o programa %2 tem %3 pontos")
-                .arg(r.lines.size())
-                .arg(r.program)
-                .arg(expected));
+            QStringLiteral("--program desconhecido: %1").arg(PointListCheck::Quote(r.program)));
     r.eye = args.Value("--eye");
     if (!ListaVocabulario(Vocabulario::Olho).contains(r.eye))
         throw UsageError(QStringLiteral("--eye deve ser \"Olho Direito\" ou \"Olho Esquerdo\""));
     r.strategy = args.Value("--strategy");
+    // The strategies a run offers, and those of exams stored by earlier releases.
+    const QStringList strategies =
+        ListaVocabulario(Vocabulario::Estrategia) + QStringList{"Alisc", "LimiarFast"};
+    if (!strategies.contains(r.strategy))
+        throw UsageError(QStringLiteral("--strategy desconhecida: %1 (uma de: %2)")
+                             .arg(PointListCheck::Quote(r.strategy), strategies.join(", ")));
     const int fluctuation =
         ListaVocabulario(Vocabulario::Flutuacao).indexOf(args.Value("--fluctuation"));
     if (fluctuation < 0)
         throw UsageError(QStringLiteral("--fluctuation deve ser Ligado ou Desligado"));
+    // A list of another grid would meet the norms of the wrong positions.
+    PointListCheck::CheckPointList(r.lines, r.program, r.eye);
     r.fluctuation = static_cast<std::uint8_t>(fluctuation);
     return r;
 }

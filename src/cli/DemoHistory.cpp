@@ -221,7 +221,62 @@ int runVisit(TDMVovaveruze& dm, const TBIniSettings& settings, const Patient& p,
     return session->examId;
 }
 
+// A visit of the history run in memory: no database, no earlier exam, nothing saved.
+void tryVisit(const TBIniSettings& settings, const Visit& v) {
+    NewExam exam;
+    exam.nomePaciente = QStringLiteral("Ensaio");
+    exam.nascimento = QDate(1960, 1, 1);
+    exam.responsavel = QString::fromUtf8(kDoctors[0].nome);
+    exam.programa = QString::fromUtf8(v.programa);
+    exam.estrategia = QString::fromUtf8(v.estrategia);
+    exam.olho = QString::fromUtf8(v.olho);
+    exam.limiarFoveal = QString::fromUtf8(v.foveal);
+    exam.flutuacao = QString::fromUtf8(v.flutuacao);
+    exam.monitoramento = QString::fromUtf8(v.monitoramento);
+    exam.alvoFixacao = exam.programa == QStringLiteral("Mácula") ? QStringLiteral("Inferior Maior")
+                                                                 : QStringLiteral("Central");
+    exam.tamEstimulo = QStringLiteral("III");
+    exam.corEstimulo = QStringLiteral("Branca");
+    // The fast strategies start from the full-threshold exam the history runs before them.
+    const QString estrategia = exam.estrategia;
+    if (estrategia == QStringLiteral("Limiar Rápido") ||
+        estrategia == QStringLiteral("LimiarRapido2"))
+        return;
+    InProcessExam instrument(InProcessExam::Patient(PatientKind::Normal, 64,
+                                                    exam.olho == QLatin1String("Olho Esquerdo")),
+                             1);
+    QStringList messages;
+    const std::unique_ptr<ExamSession> session =
+        instrument.Run(settings, exam, nullptr,
+                       [&messages](const QString& text, const QString&, MessageService::Answer) {
+                           messages << text;
+                       });
+    if (session->outcome != HeadlessExam::Outcome::Completed)
+        throw VzError(QStringLiteral("%1, %2: %3")
+                          .arg(exam.programa, exam.estrategia,
+                               session->error.isEmpty() ? messages.join(' ') : session->error));
+}
+
 } // namespace
+
+void DemoHistory::Check(const TBIniSettings& settings) {
+    // Each program and strategy once: a setting any of them reads is read here.
+    QStringList tried;
+    try {
+        for (const Patient& p : patients())
+            for (const Visit& v : p.visits) {
+                const QString what =
+                    QString::fromUtf8(v.programa) + '|' + QString::fromUtf8(v.estrategia) + '|' +
+                    QString::fromUtf8(v.foveal) + '|' + QString::fromUtf8(v.flutuacao);
+                if (tried.contains(what))
+                    continue;
+                tried << what;
+                tryVisit(settings, v);
+            }
+    } catch (const VzError& e) {
+        throw VzError(QStringLiteral("A demonstração não pode ser feita: %1").arg(e.message()));
+    }
+}
 
 void DemoHistory::Fill(TDMVovaveruze& dm, const TBIniSettings& settings, QTextStream& out) {
     addDoctors(dm);

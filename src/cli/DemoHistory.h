@@ -14,4 +14,9 @@ namespace DemoHistory {
 // patient, program, strategy, eye), tab-separated. Raises VzError when an exam cannot be made.
 void Fill(TDMVovaveruze& dm, const TBIniSettings& settings, QTextStream& out);
 
+// Everything the demonstration needs, tried before any database is made: the settings and the
+// test programs, by one whole exam of every program and strategy the history uses, run in
+// memory and saved nowhere. Raises VzError saying what is wrong.
+void Check(const TBIniSettings& settings);
+
 } // namespace DemoHistory

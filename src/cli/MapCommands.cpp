@@ -1,6 +1,7 @@
 #include "cli/MapCommands.h"
 
 #include "analysis/NormSetSelector.h"
+#include "analysis/PointListCheck.h"
 #include "analysis/TDNormalRef.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliMessageService.h"
@@ -11,7 +12,10 @@
 #include "records/TBExame.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdio>
 
 namespace {
 
@@ -39,6 +43,54 @@ ExamMapInput ReadExam(TBExame& exame, const QSize& size) {
     return exam;
 }
 
+// A stored exam whose eye, age, program or points no run could have written is refused before
+// anything is painted: its maps would chart the wrong field.
+void checkExam(int id, const ExamMapInput& exam) {
+    try {
+        PointListCheck::CheckAge(exam.age);
+        PointListCheck::CheckPointList(exam.pointLines, exam.program, exam.eye);
+    } catch (const VzError& e) {
+        throw VzError(
+            QStringLiteral("O exame %1 não pode ser mapeado: %2").arg(id).arg(e.message()));
+    }
+}
+
+// The maps go into the folder as a set: each is written under a temporary name first and all
+// are renamed into place only when every one was written, so that a map that cannot be written
+// (a folder in the way, a full disk) leaves nothing new behind, not even a truncated picture.
+void writeMaps(const QString& folder, bool folderIsNew, const ExamMaps& painted, QTextStream& out) {
+    const QDir dir(folder);
+    QStringList written;
+    const auto discard = [&] {
+        for (const QString& temp : written)
+            QFile::remove(temp);
+        if (folderIsNew)
+            dir.rmdir(dir.absolutePath());
+    };
+    for (const auto& [name, image] : painted) {
+        const QString destino = dir.filePath(name);
+        const QString temp = dir.filePath(QStringLiteral(".%1.parcial").arg(name));
+        if (QFileInfo(destino).isDir() || !image.save(temp, "PNG")) {
+            QFile::remove(temp);
+            discard();
+            throw VzError(
+                QStringLiteral("Não foi possível gravar %1; nenhum mapa foi gravado").arg(destino));
+        }
+        written << temp;
+    }
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QString destino = dir.filePath(painted[i].first);
+        // rename(2) replaces a map of an earlier run in one step.
+        if (std::rename(QFile::encodeName(written[i]).constData(),
+                        QFile::encodeName(destino).constData()) != 0) {
+            written = written.mid(i);
+            discard();
+            throw VzError(QStringLiteral("Não foi possível gravar %1").arg(destino));
+        }
+        out << destino << '\n';
+    }
+}
+
 int maps(const CommandArgs& args, QTextStream& out) {
     args.Positional(0);
     const QSize size = MapSize(args);
@@ -51,26 +103,25 @@ int maps(const CommandArgs& args, QTextStream& out) {
     const ExamMapInput exam = ReadExam(exame, size);
     if (exam.pointLines.isEmpty())
         throw VzError(QStringLiteral("Não existem dados para processar o mapa!"));
+    checkExam(id, exam);
     // The normative set of a stored exam, chosen as the exam browser chooses it.
     NormSetSelectorScope selector(NormSetSelector::forStoredExam(
         QDateTime(exame.GetData(), QTime()), exame.GetDataAtualizacao().isValid()
                                                  ? std::optional(exame.GetDataAtualizacao())
                                                  : std::nullopt));
-    if (!QDir().mkpath(folder))
-        throw VzError(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
     GLOffscreen target;
     CountingMessages messages;
     const ExamMaps painted =
         PaintExamMaps(exam, target, [&db] { return std::make_unique<TDNormalRef>(db.dm()); });
-    for (const auto& [name, image] : painted) {
-        const QString path = QDir(folder).filePath(name);
-        if (!image.save(path, "PNG"))
-            throw VzError(QStringLiteral("Não foi possível gravar %1").arg(path));
-        out << path << '\n';
-    }
-    out.flush();
     if (messages.shown > 0)
-        throw VzError(QStringLiteral("Os mapas do exame %1 não foram gerados por inteiro").arg(id));
+        throw VzError(QStringLiteral("Os mapas do exame %1 não foram gerados por inteiro; nenhum "
+                                     "mapa foi gravado")
+                          .arg(id));
+    const bool folderIsNew = !QFileInfo::exists(folder);
+    if (!QDir().mkpath(folder))
+        throw VzError(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
+    writeMaps(folder, folderIsNew, painted, out);
+    out.flush();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "settings/TBIniSettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,13 +25,29 @@ int initDb(const CommandArgs& args, QTextStream& out) {
     // A new database starts a working home: the settings, programs and norms it lacks.
     if (QDir(AppHome::path()) != QDir(AppHome::shippedDataFolder()))
         AppHome::populate(AppHome::path(), AppHome::shippedDataFolder());
+    const bool demo = args.Flag("--demo");
+    TBIniSettings settings;
+    if (demo) {
+        // Whatever the demonstration needs is tried before the database is made, so that a bad
+        // setting leaves no half-made database behind to refuse the next try.
+        if (!QFileInfo::exists(AppHome::file(QStringLiteral("VZ800.ini"))))
+            throw VzError(QStringLiteral("A demonstração não pode ser feita: falta o arquivo de "
+                                         "configurações %1")
+                              .arg(AppHome::file(QStringLiteral("VZ800.ini"))));
+        settings.LoadSettings();
+        DemoHistory::Check(settings);
+    }
     DatabaseCreator::CreateDatabase(path, args.Value("--norms", {}));
     out << path << Qt::endl;
-    if (args.Flag("--demo")) {
-        CliDatabase db(path);
-        TBIniSettings settings;
-        settings.LoadSettings();
-        DemoHistory::Fill(db.dm(), settings, out);
+    if (demo) {
+        try {
+            CliDatabase db(path);
+            DemoHistory::Fill(db.dm(), settings, out);
+        } catch (const VzError&) {
+            // A demonstration that fails half-way takes its database with it.
+            DatabaseCreator::DropDatabase(path);
+            throw;
+        }
     }
     return 0;
 }

@@ -173,6 +173,15 @@ void CreateDatabase(const QString& path, const QString& normsFile) {
     QSqlDatabase::removeDatabase(connectionName);
 }
 
+void DropDatabase(const QString& path) {
+    FirebirdClient::PrepareEnvironment();
+    const DatabaseLocation location = DatabaseLocation::Parse(path, AppHome::path());
+    for (const QString& password : FirebirdClient::Passwords())
+        FirebirdClient::DropDatabase(location.ConnectionString(), password);
+    if (!location.IsRemote())
+        QFile::remove(location.LocalFile());
+}
+
 int SchemaVersion(QSqlDatabase& db) {
     if (tableExists(db, kVersaoEsquema)) {
         QSqlQuery q(db);

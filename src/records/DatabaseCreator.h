@@ -13,6 +13,10 @@ namespace DatabaseCreator {
 // Refuses to touch an existing file; on any failure nothing is left behind. Raises VzError.
 void CreateDatabase(const QString& path, const QString& normsFile = {});
 
+// Removes a database this program made and could not finish (a demonstration that failed half
+// way), file and all. No connection of the process may hold it open.
+void DropDatabase(const QString& path);
+
 // The version of the newest script applied to the database: 0 for a database that is not one
 // of ours (no exams table); a database made before versions were kept counts as version 1.
 int SchemaVersion(QSqlDatabase& db);

@@ -200,11 +200,33 @@ TEST_F(AnalyseTest, AnArcuateDefectShowsInBothProbabilityMapsWhateverTheHealthyV
     }
 }
 
+namespace {
+
+// A list over a shipped program: every position with the value 30, one line changed.
+QStringList listOver(const QString& file, int changed = -1, const QString& line = {}) {
+    QStringList points;
+    for (const QPoint& p : grid(file))
+        points << QString::number(p.x()) + '%' + QString::number(p.y()) + "%30";
+    if (changed >= 0)
+        points[changed] = line;
+    return points;
+}
+
+QStringList options(const QString& program, const QString& eye = "Olho Direito",
+                    const QString& strategy = "Limiar Completo") {
+    return {"--age", "60",         "--program", program,         "--eye",
+            eye,     "--strategy", strategy,    "--fluctuation", "Desligado"};
+}
+
+} // namespace
+
 TEST_F(AnalyseTest, RefusesWhatItCannotAnalyse) {
-    const QStringList good = {"3%3%30", "-3%3%30"};
-    const QStringList base = {"--age",         "60",           "--program",  "Central 10º",
-                              "--eye",         "Olho Direito", "--strategy", "Limiar Completo",
-                              "--fluctuation", "Desligado"};
+    const QStringList c10 = listOver("C10.txt");
+    QStringList shifted; // every x moved by one degree
+    for (const QPoint& p : grid("C30.txt"))
+        shifted << QString::number(p.x() + 1) + '%' + QString::number(p.y()) + "%30";
+    const QStringList copies(76, "3%3%30");
+    const QString longLine = QString("3%3%") + QString(200, '9');
     struct Case {
         QStringList points;
         QStringList options;
@@ -212,38 +234,46 @@ TEST_F(AnalyseTest, RefusesWhatItCannotAnalyse) {
         QString message;
     };
     const QList<Case> cases = {
-        {good,
-         {"--age", "60", "--program", "Central 10º", "--eye", "direito", "--strategy", "x",
-          "--fluctuation", "Desligado"},
-         2,
-         "--eye"},
-        {good,
-         {"--age", "600", "--program", "Central 10º", "--eye", "Olho Direito", "--strategy", "x",
-          "--fluctuation", "Desligado"},
-         2,
-         "--age"},
-        {good,
-         {"--age", "60", "--program", "Central 30", "--eye", "Olho Direito", "--strategy", "x",
-          "--fluctuation", "Desligado"},
-         2,
-         "--program"},
-        {good, base + QStringList{"--selector", "2"}, 2, "--selector"},
-        {good,
-         {"--age", "60", "--program", "Central 24º", "--eye", "Olho Direito", "--strategy",
-          "Limiar Completo", "--fluctuation", "Desligado"},
-         2,
-         "o programa Central 24º tem 54"},
-        {{"3%3%30", "3%3"}, base, 1, "is not a valid integer value"},
+        {c10, options("Central 10º", "direito"), 2, "--eye"},
+        {c10, QStringList(options("Central 10º")).replaceInStrings("60", "600"), 2, "--age"},
+        {c10, options("Central 30"), 2, "--program"},
+        {c10, options("Central 10º", "Olho Direito", "x"), 2, "--strategy desconhecida: x"},
+        {c10, options("Central 10º") + QStringList{"--selector", "2"}, 2, "--selector"},
+        // The left eye's Central 24 given as a right eye's.
+        {listOver("C24OS.txt"), options("Central 24º"), 1,
+         "Linha 19 da lista de pontos: a posição (-21, 3) não é a do 19º ponto do programa "
+         "Central 24º, (-27, 3)"},
+        {c10.mid(1), options("Central 10º"), 1, "o programa Central 10º tem"},
+        {shifted, options("Central 30º"), 1,
+         "Linha 1 da lista de pontos: a posição (-8, 27) não é a do 1º ponto do programa "
+         "Central 30º, (-9, 27)"},
+        {copies, options("Central 30º"), 1, "Linha 1 da lista de pontos: a posição (3, 3)"},
+        {listOver("Macula.txt", 2, "0%0%30"), options("Mácula"), 1, "Linha 3 da lista de pontos"},
+        {listOver("C3060.txt", 5, "1%1%30"), options("Periferico 30-60º"), 1,
+         "Linha 6 da lista de pontos"},
+        {listOver("C10.txt", 3, ""), options("Central 10º"), 1,
+         "Linha 4 da lista de pontos: \"\" não é uma linha x%y%limiar"},
+        {listOver("C30.txt", 9, "15%21%61"), options("Central 30º"), 1,
+         "Linha 10 da lista de pontos: o valor 61 está fora de -1 a 60 dB"},
+        {listOver("C30.txt", 0, "-9%27%-2"), options("Central 30º"), 1, "o valor -2 está fora"},
+        {listOver("C30.txt", 0, "-9%27%30%70"), options("Central 30º"), 1, "o valor 70 está fora"},
+        {listOver("C30.txt", 0, "-9%27%30%30%30%30"), options("Central 30º"), 1,
+         "não é uma linha x%y%limiar"},
+        {listOver("C10.txt", 1, "3%3"), options("Central 10º"), 1,
+         "Linha 2 da lista de pontos: \"3%3\" não é uma linha x%y%limiar"},
+        {listOver("C10.txt", 1, longLine), options("Central 10º"), 1,
+         "\"3%3%" + QString(76, '9') + "...\" não é uma linha"},
     };
     for (const Case& c : cases) {
         const CliResult r = analyse(c.points, c.options);
         EXPECT_EQ(r.status, c.status) << c.message.toStdString();
         ASSERT_EQ(r.errLines.size(), 1) << c.message.toStdString();
         EXPECT_TRUE(r.errLines[0].contains(c.message)) << r.errLines[0].toStdString();
+        EXPECT_LE(r.errLines[0].size(), 300) << "the input is quoted whole";
     }
 
     // A program without norms is analysed to "not computed", with no deviation lists.
-    const CliResult plain = analyse(good, base);
-    ASSERT_EQ(plain.status, 0);
+    const CliResult plain = analyse(c10, options("Central 10º"));
+    ASSERT_EQ(plain.status, 0) << plain.errLines.join('\n').toStdString();
     EXPECT_EQ(plain.out, "MD\t-1.00\nPSD\t-1.00\nSF\t-1.00\nCPSD\t-1.00\n");
 }

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +30,8 @@ Result RunCli(const QString& home, const QStringList& arguments) {
 class CliMapsTest : public ::testing::Test {
 protected:
     int SaveExam(const QString& program, const QString& strategy, const QString& size,
-                 const QStringList& points) {
+                 const QStringList& points,
+                 const std::function<void(TValoresExame&)>& change = nullptr) {
         db.Reconnect();
         if (patient == 0) {
             TBMedico medico(db.DataModule());
@@ -54,6 +56,8 @@ protected:
         v.flutuacao = "Desligado";
         v.duracao = QTime(0, 6, 2);
         v.fileXYZ = points;
+        if (change)
+            change(v);
         TBExame exame(db.DataModule());
         exame.SetExame(v, {});
         const int id = exame.SaveExame();
@@ -154,6 +158,64 @@ TEST_F(CliMapsTest, FailuresAreOneLineAndAStatus) {
             arguments << "--exam" << QString::number(id);
         const Result r = RunCli(db.Home().path(), arguments + c.arguments);
         EXPECT_EQ(r.status, c.status) << c.arguments.join(' ').toStdString();
-        EXPECT_FALSE(r.errLines.isEmpty()) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(r.errLines.size(), 1) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(QDir(db.Home().file("mapas")).exists()) << "a failed command made its folder";
     }
+}
+
+TEST_F(CliMapsTest, AnExamNoRunCouldHaveStoredIsAMessageNotAMap) {
+    const QStringList normal = ClinicalPointList(ClinicalField::Normal, "C30.txt", false);
+    QStringList bright = normal;
+    bright[20] = bright[20].section('%', 0, 1) + "%99";
+    QStringList shifted;
+    for (const QString& line : normal)
+        shifted << QString::number(line.section('%', 0, 0).toInt() + 1) + '%' +
+                       line.section('%', 1);
+    const struct {
+        const char* what;
+        QStringList points;
+        std::function<void(TValoresExame&)> change;
+        QString message;
+    } cases[] = {
+        {"eye", normal, [](TValoresExame& v) { v.olho = "Olho Torto"; }, "Olho desconhecido"},
+        {"age", normal, [](TValoresExame& v) { v.idade = -3; }, "Idade impossível: -3"},
+        {"old age", normal, [](TValoresExame& v) { v.idade = 200; }, "Idade impossível: 200"},
+        {"threshold", bright, nullptr, "Linha 21 da lista de pontos: o valor 99"},
+        {"positions", shifted, nullptr, "Linha 1 da lista de pontos: a posição (-8, 27)"},
+    };
+    for (const auto& c : cases) {
+        const int id = SaveExam("Central 30º", "Limiar Completo", "III", c.points, c.change);
+        const Result r = Maps(id);
+        EXPECT_EQ(r.status, 1) << c.what;
+        ASSERT_EQ(r.errLines.size(), 1) << c.what;
+        EXPECT_TRUE(r.errLines[0].contains(QString("O exame %1 não pode ser mapeado: ").arg(id)) &&
+                    r.errLines[0].contains(c.message))
+            << r.errLines[0].toStdString();
+        EXPECT_FALSE(QDir(db.Home().file("mapas")).exists()) << c.what;
+    }
+}
+
+TEST_F(CliMapsTest, AMapThatCannotBeWrittenLeavesNothingNewBehind) {
+    const int id = SaveExam("Central 30º", "Limiar Completo", "III",
+                            ClinicalPointList(ClinicalField::Glaucoma, "C30.txt", false));
+    // A map of an earlier run, and a folder where the last map of this one should go.
+    QDir().mkpath(Out("desvio_padrao.png"));
+    db.Home().writeFile("mapas/numerico.png", "antigo");
+    const Result r = Maps(id);
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(r.errLines.size(), 1);
+    EXPECT_TRUE(r.errLines[0].contains("desvio_padrao.png")) << r.errLines[0].toStdString();
+    EXPECT_TRUE(r.outLines.isEmpty());
+    EXPECT_EQ(QDir(db.Home().file("mapas"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"desvio_padrao.png", "numerico.png"}));
+    EXPECT_EQ(db.Home().readBytes("mapas/numerico.png"), "antigo");
+
+    // With the way clear the whole set is written, the earlier map replaced.
+    QDir(Out("desvio_padrao.png")).removeRecursively();
+    const Result again = Maps(id);
+    ASSERT_EQ(again.status, 0) << again.errLines.join('\n').toStdString();
+    EXPECT_EQ(again.outLines.size(), 9);
+    EXPECT_EQ(QImage(Out("numerico.png")).size(), QSize(480, 380));
+    EXPECT_EQ(QDir(db.Home().file("mapas")).entryList(QDir::Hidden | QDir::Files).size(), 9);
 }

@@ -4,6 +4,7 @@
 #include "CliProcess.h"
 #include "QtPrinters.h"
 #include "TempDatabase.h"
+#include "TempHome.h"
 #include "cli/NoticeTally.h"
 #include "core/Convert.h"
 #include "records/TBExame.h"
@@ -237,4 +238,20 @@ TEST(InitDbDemo, AHistoryOfRealExams) {
         (f[0].toInt() < 0 ? left : right) += f[2].toInt();
     }
     EXPECT_LT(left * 4, right);
+}
+
+TEST(InitDbDemo, ASettingTheDemonstrationCannotUseLeavesNoDatabase) {
+    TempHome home;
+    QByteArray ini = home.readBytes("VZ800.ini");
+    ini.replace("EnginesSpeed=5", "EnginesSpeed=rapido");
+    home.writeFile("VZ800.ini", QString::fromLatin1(ini));
+    // Twice: a failed try leaves nothing that makes the next one refuse "já existe".
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const CliResult r = Cli(home.path(), {"init-db", "demo.fdb", "--demo"});
+        EXPECT_EQ(r.status, 1);
+        ASSERT_EQ(r.errLines.size(), 1) << qPrintable(r.errLines.join('\n'));
+        EXPECT_TRUE(r.errLines[0].contains("A demonstração não pode ser feita"))
+            << qPrintable(r.errLines[0]);
+        EXPECT_FALSE(QFile::exists(home.file("demo.fdb")));
+    }
 }
