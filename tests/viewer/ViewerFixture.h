@@ -118,13 +118,7 @@ protected:
         viewer->SetExamData(e);
         viewer->SetPrograma(e.programa);
         viewer->SetEstrategia(e.estrategia);
-        QImage numeric, points;
-        if (!e.pontos.isEmpty()) {
-            numeric = PaintNumericMap(MapInput(e));
-            if (ExamRules::HasPointsMap(e) && !ExamRules::IsScreening(e))
-                points = PaintPointsMap(MapInput(e));
-        }
-        viewer->SetMapImages(numeric, points);
+        SetExamMapImages(*viewer, e);
         viewer->SetReportPrinter(&printer);
         viewer->SetMapCapture(&capture);
         viewer->show();

@@ -748,6 +748,33 @@ void TGLMap3D::FormClose() {
     OGLPanel1->doneCurrent();
 }
 
+void SetExamMapImages(TGLMap3D& viewer, const TExamMapData& data) {
+    ExamMapInput input;
+    input.pointLines = data.pontos;
+    input.program = data.programa;
+    input.strategy = data.estrategia;
+    input.eye = data.olho;
+    input.stimulusSize = data.tamanhoEstimulo;
+    input.age = data.IdadeAnos();
+    input.size = TGLMap3D::kPanelSize;
+    QImage numerico, pontos;
+    if (!input.pointLines.isEmpty()) {
+        numerico = PaintNumericMap(input);
+        if (ExamRules::HasPointsMap(data) && !ExamRules::IsScreening(data)) {
+            // A list the points map refuses leaves no picture: the viewer then keeps the map
+            // and its print from the operator, and says why when it opens.
+            try {
+                pontos = PaintPointsMap(input);
+            } catch (const VzError& e) {
+                MessageService::error(QStringLiteral("Problemas ao gerar o mapa de pontos!\r\n") +
+                                          e.message(),
+                                      QStringLiteral("Erro"));
+            }
+        }
+    }
+    viewer.SetMapImages(numerico, pontos);
+}
+
 void LoadStoredExam(TGLMap3D& viewer, TDMVovaveruze& dm, TBExame& exame) {
     const StoredExamView stored = ReadStoredExam(dm, exame);
     // The deviation maps of the prints use the exam's normative set.
@@ -757,19 +784,5 @@ void LoadStoredExam(TGLMap3D& viewer, TDMVovaveruze& dm, TBExame& exame) {
     viewer.SetEstrategia(stored.data.estrategia);
     viewer.setWindowTitle(stored.data.programa + QStringLiteral(" - ") + stored.data.estrategia);
 
-    ExamMapInput input;
-    input.pointLines = stored.data.pontos;
-    input.program = stored.data.programa;
-    input.strategy = stored.data.estrategia;
-    input.eye = stored.data.olho;
-    input.stimulusSize = stored.data.tamanhoEstimulo;
-    input.age = stored.data.IdadeAnos();
-    input.size = TGLMap3D::kPanelSize;
-    QImage numerico, pontos;
-    if (!input.pointLines.isEmpty()) {
-        numerico = PaintNumericMap(input);
-        if (ExamRules::HasPointsMap(stored.data) && !ExamRules::IsScreening(stored.data))
-            pontos = PaintPointsMap(input);
-    }
-    viewer.SetMapImages(numerico, pontos);
+    SetExamMapImages(viewer, stored.data);
 }

@@ -163,3 +163,7 @@ class TDMVovaveruze;
 // for the deviation maps, the caption (program - strategy), the numeric map and the points map;
 // the numeric-map button starts disabled.
 void LoadStoredExam(TGLMap3D& viewer, TDMVovaveruze& dm, TBExame& exame);
+
+// The numeric map and, for the programs that have one, the points map of data, given to the
+// viewer; a points map that cannot be drawn is reported and left out.
+void SetExamMapImages(TGLMap3D& viewer, const TExamMapData& data);
