@@ -23,9 +23,10 @@
 namespace {
 
 // One run of the save loop, killed after it reported `warmUp` exams and then `delayUs` more
-// microseconds. Returns the IDs of the exams it reported saved, and the time one patient and
-// exam took.
+// microseconds. Returns the IDs of the patients and exams it reported saved, and the time one
+// patient and exam took.
 struct KilledRun {
+    QList<int> patientIds;
     QList<int> examIds;
     double cycleUs = 0;
 };
@@ -62,6 +63,8 @@ KilledRun killedRun(const QString& home, const QString& path, int firstRecord, i
         while ((eol = pending.indexOf('\n')) >= 0) {
             const QList<QByteArray> words = pending.left(eol).split(' ');
             pending.remove(0, eol + 1);
+            if (words.value(0) == "paciente")
+                run.patientIds << words.value(1).toInt();
             if (words.value(0) == "exame") {
                 run.examIds << words.value(1).toInt();
                 if (firstExamAt < 0) {
@@ -80,6 +83,8 @@ KilledRun killedRun(const QString& home, const QString& path, int firstRecord, i
         pending.append(buffer, n);
     for (const QByteArray& line : pending.split('\n')) {
         const QList<QByteArray> words = line.split(' ');
+        if (words.value(0) == "paciente")
+            run.patientIds << words.value(1).toInt();
         if (words.value(0) == "exame")
             run.examIds << words.value(1).toInt();
     }
@@ -108,18 +113,22 @@ TEST(KillSaveTest, ASaveKilledAtAnyMomentLeavesWholeRecordsAndAValidDatabase) {
     // the exam's, its link or its commit.
     constexpr int kWarmUp = 3;
     constexpr int kKills = 12;
-    QSet<int> reported;
+    QSet<int> reported, reportedPatients;
     const KilledRun first = killedRun(db.Home().path(), db.Path(), 1, kWarmUp, 0);
     ASSERT_GE(first.examIds.size(), kWarmUp);
     ASSERT_GT(first.cycleUs, 0);
     for (int id : first.examIds)
         reported << id;
+    for (int id : first.patientIds)
+        reportedPatients << id;
     for (int k = 0; k < kKills; ++k) {
         const long delay = static_cast<long>(first.cycleUs * k / kKills);
         const KilledRun run =
             killedRun(db.Home().path(), db.Path(), 1000 * (k + 1), kWarmUp, delay);
         for (int id : run.examIds)
             reported << id;
+        for (int id : run.patientIds)
+            reportedPatients << id;
     }
 
     db.Reconnect();
@@ -152,6 +161,13 @@ TEST(KillSaveTest, ASaveKilledAtAnyMomentLeavesWholeRecordsAndAValidDatabase) {
     q.Open();
     EXPECT_EQ(q.AsInteger("N"), 0);
     q.Close();
+    q.SetSQL("SELECT ID FROM PACIENTE");
+    q.Open();
+    QSet<int> patients;
+    for (; !q.Eof(); q.Next())
+        patients << q.AsInteger("ID");
+    q.Close();
+    EXPECT_TRUE(patients.contains(reportedPatients)) << "a patient reported saved is missing";
     dm.DisconnectDatabase();
 
     // The engine's own full validation finds no error. A kill may leave what the engine counts
