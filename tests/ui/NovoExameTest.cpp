@@ -248,6 +248,39 @@ TEST_F(NovoExameTest, AFastStrategyNeedsAnEarlierExamOfTheSameEye) {
     EXPECT_EQ(abertos[0].exame.estrategia, "Limiar Rápido");
 }
 
+// "Mácula" exams are found under the name they are stored with, and the newest of them (the
+// highest exam number) gives the starting values.
+TEST_F(NovoExameTest, AFastStrategyForMaculaStartsFromTheNewestMaculaExam) {
+    TBExame exames(dm());
+    const auto guardar = [&](const char* programa, ClinicalField campo) {
+        TValoresExame v =
+            ExameExemplo(pacientes.first(), "Dra. Helena Martins",
+                         ClinicalPointList(campo, QStringLiteral("Macula.txt"), false));
+        v.programa = QString::fromUtf8(programa);
+        exames.SetExame(v, TDadosPac{});
+        exames.SaveExame();
+        return v.fileXYZ;
+    };
+    guardar("Mácula", ClinicalField::Normal);
+    const QStringList maisNovo = guardar("Mácula", ClinicalField::Glaucoma);
+    guardar("Central 10º", ClinicalField::Hemianopia);
+
+    auto dlg = Dialogo();
+    Escolher(*dlg, "cbNomeResponsavel", "Dra. Helena Martins");
+    Escolher(*dlg, "cbOlho", "Olho Direito");
+    Escolher(*dlg, "cbPrograma", "Mácula");
+    Escolher(*dlg, "cbEstrategia", "Limiar Rápido");
+    std::vector<Aberto> abertos;
+    {
+        auto janela = AoAbrir(abertos);
+        Click(*dlg, "btnOk");
+    }
+    ASSERT_EQ(abertos.size(), 1u);
+    EXPECT_EQ(abertos[0].exame.programa, 3);
+    ASSERT_TRUE(abertos[0].exame.pontosAnteriores);
+    EXPECT_EQ(*abertos[0].exame.pontosAnteriores, maisNovo);
+}
+
 // Nothing measured: zeros in the header, "0" in the tested eye's fields, a lens summary with
 // empty values. A second OK after the window closes starts a second exam with a new TDataObject.
 TEST_F(NovoExameTest, ConfirmingTwiceWithoutMeasurements) {
