@@ -12,6 +12,7 @@
 #include "engine/RunRandom.h"
 #include "engine/RunSettings.h"
 #include "engine/SystemSerialPort.h"
+#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 
 #include <QDir>
@@ -25,7 +26,8 @@ namespace {
 // --port at all means the settings' line.
 QString portFrom(const CommandArgs& args, const TBIniSettings& settings) {
     if (!args.Has("--port"))
-        return settings.GetSerialPort();
+        return SettingsRange::Text(settings, TBIniSettings::SerialPort,
+                                   QStringLiteral("o dispositivo serial do perímetro"));
     const QString port = args.Value("--port");
     return port.contains('/') ? QDir::current().absoluteFilePath(port) : port;
 }

@@ -19,11 +19,6 @@ void HeadlessExamScreen::EnableStartAndExit() {
         m_setUp();
 }
 
-void HeadlessExamScreen::AppendMemo2(const QString&) {
-    if (m_replies)
-        m_replies();
-}
-
 MessageService::Answer HeadlessExamScreen::Ask(const QString& text, const QString& caption,
                                                MessageService::Buttons buttons,
                                                MessageService::Icon) {

@@ -18,8 +18,6 @@ public:
     using QuestionObserver =
         std::function<void(const QString& text, const QString& caption, MessageService::Answer)>;
     void SetQuestionObserver(QuestionObserver observer) { m_observer = std::move(observer); }
-    // Told of every reply the instrument sends (the host's sign of life from the line).
-    void SetReplyObserver(std::function<void()> observer) { m_replies = std::move(observer); }
     // Told when the instrument has taken the set-up (the start button becomes available).
     void SetSetUpObserver(std::function<void()> observer) { m_setUp = std::move(observer); }
     // Told of every stimulus presented, with the count so far.
@@ -41,7 +39,7 @@ public:
     void EnableStartAndExit() override;
     void AppendMemInfo(const QString&) override {}
     void AppendMemo1(const QString&) override {}
-    void AppendMemo2(const QString&) override;
+    void AppendMemo2(const QString&) override {}
     MessageService::Answer Ask(const QString& text, const QString& caption,
                                MessageService::Buttons buttons, MessageService::Icon) override;
     void CloseWindow() override { m_closed = true; }
@@ -79,7 +77,6 @@ private:
     int m_retries = 0;
     ElapsedCounter m_duration;
     QuestionObserver m_observer;
-    std::function<void()> m_replies;
     std::function<void()> m_setUp;
     std::function<void(int)> m_presented;
 };

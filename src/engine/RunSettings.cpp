@@ -51,7 +51,8 @@ void Check(const TBIniSettings& settings) {
     for (K::Key key : {K::OffsetX, K::OffsetY, K::OffsetF, K::Fator, K::delta, K::X0, K::Y0, K::Z0,
                        K::LINEARCOEF, K::ANGULARCOEF})
         SettingsRange::Real(settings, key);
-    SettingsRange::Whole(settings, K::FOCUSEQUATIONNUMBER, 0, 1);
+    SettingsRange::Whole(settings, K::FOCUSEQUATIONNUMBER, K::kFirstFocusEquation,
+                         K::kLastFocusEquation);
 }
 
 } // namespace RunSettings

@@ -4,6 +4,7 @@
 #include "settings/IniFile.h"
 
 #include <QFileInfo>
+#include <limits>
 
 namespace {
 
@@ -16,6 +17,8 @@ QString where(const QString& path, const QString& section, const QString& key) {
 }
 
 QString wanted(int min, int max) {
+    if (min == std::numeric_limits<int>::min() && max == std::numeric_limits<int>::max())
+        return QStringLiteral("um número inteiro");
     return QStringLiteral("um número inteiro de %1 a %2").arg(min).arg(max);
 }
 
@@ -61,6 +64,10 @@ int Whole(const TBIniSettings& settings, TBIniSettings::Key key, int min, int ma
                    TBIniSettings::SectionOf(key), TBIniSettings::NameOf(key), min, max);
 }
 
+int Whole(const TBIniSettings& settings, TBIniSettings::Key key) {
+    return Whole(settings, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
 int WholeFromFile(const QString& path, const QString& section, const QString& key, int min,
                   int max) {
     return wholeOf(IniFile::read(path, section, key, QString()), path, section, key, min, max);
@@ -80,6 +87,17 @@ double Real(const TBIniSettings& settings, TBIniSettings::Key key) {
             QStringLiteral("%1: \"%2\" não é um número (escrito com o separador decimal \"%3\").")
                 .arg(where(path, section, name), text, QString(DecimalSeparator::current())));
     return v;
+}
+
+QString Text(const TBIniSettings& settings, TBIniSettings::Key key, const QString& wanted) {
+    const QString text = snapshotText(settings, key);
+    if (text.isNull())
+        throw SettingsError(
+            QStringLiteral("%1: a chave não existe; deve ser %2.")
+                .arg(where(settings.GetSettingsPath(), TBIniSettings::SectionOf(key),
+                           TBIniSettings::NameOf(key)),
+                     wanted));
+    return text;
 }
 
 void RequireFile(const QString& path) {

@@ -3,6 +3,7 @@
 #include "core/AppHome.h"
 #include "core/Convert.h"
 #include "settings/IniFile.h"
+#include "settings/SettingsRange.h"
 
 namespace {
 
@@ -103,12 +104,15 @@ void TBIniSettings::LoadSettingsFrom(const QString& folder) {
     }
 }
 
+// A value that is no number names the file, the section and the key, for whoever installs the
+// workstation to mend it.
 int TBIniSettings::GetFOCUSEQUATIONNUMBER() const {
-    return StrToInt(value(FOCUSEQUATIONNUMBER));
+    return SettingsRange::Whole(*this, FOCUSEQUATIONNUMBER, kFirstFocusEquation,
+                                kLastFocusEquation);
 }
 
 double TBIniSettings::real(Key key) const {
-    return StrToFloat(value(key));
+    return SettingsRange::Real(*this, key);
 }
 
 QString TBIniSettings::SectionOf(Key key) {

@@ -5,8 +5,8 @@
 
 // The snapshot of VZ800.ini taken when the main window is shown. It knows every section and
 // key, hands values out as text, whole numbers or real numbers, and writes single keys back.
-// A missing file or key reads as "error"; the consumer that converts it fails with the
-// runtime's conversion message.
+// A missing file or key reads as "error"; a number accessor given it (or any text that is no
+// number) raises SettingsError naming the file, the section and the key.
 class TBIniSettings {
 public:
     // The snapshot's fields, in their order (after the file path).
@@ -55,6 +55,8 @@ public:
     };
 
     static constexpr const char* kMissing = "error";
+    // The focus equations the motor conversion knows.
+    static constexpr int kFirstFocusEquation = 0, kLastFocusEquation = 1;
 
     TBIniSettings() = default;
 

@@ -3,7 +3,9 @@
 #include "core/Convert.h"
 #include "core/VzError.h"
 #include "engine/FieldToMotors.h"
+#include "engine/RunSettings.h"
 #include "engine/UFuncoes.h"
+#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 
 #include <QFile>
@@ -54,8 +56,11 @@ SimSession::SimSession(const SimOptions& options, const QString& home, std::uint
     settings.LoadSettingsFrom(home);
     m_motors = std::make_unique<MotorLookup>(Calibration::FromSettings(settings));
     m_motors->addShippedPositions(home + QStringLiteral("/Programas"));
-    m_leds = std::make_unique<LedLookup>(StrToInt(settings.GetFirstStage()),
-                                         StrToInt(settings.GetSecondStage()));
+    m_leds = std::make_unique<LedLookup>(
+        SettingsRange::Whole(settings, TBIniSettings::FirstStage, RunSettings::kMinFirstStage,
+                             RunSettings::kMaxFirstStage),
+        SettingsRange::Whole(settings, TBIniSettings::SecondStage, RunSettings::kMinSecondStage,
+                             RunSettings::kMaxSecondStage));
 
     m_patient =
         std::make_unique<SimPatient>(options, normalFieldFor(home, options.age, m_normsWarning));

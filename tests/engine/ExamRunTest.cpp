@@ -4,6 +4,7 @@
 #include "engine/FieldToMotors.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <set>
 
 namespace {
@@ -573,7 +574,11 @@ TEST(ExamRun, AFailureWhileAnAnswerIsHandledDropsThatAnswer) {
     EXPECT_EQ(t.state.ensaiosMC, checks);
     EXPECT_EQ(t.state.perdasFixacao, 0);
     EXPECT_EQ(t.state.manchaCegaSalva[0], 15.5);
-    EXPECT_EQ(t.screen.memo1.filter("Resposta 2 descartada: FOCUSEQUATIONNUMBER 7").size(), checks);
+    EXPECT_EQ(t.screen.memo1
+                  .filter(QRegularExpression("^Resposta 2 descartada: .*chave FOCUSEQUATIONNUMBER: "
+                                             "7 está fora do intervalo aceito, de 0 a 1\\."))
+                  .size(),
+              checks);
     EXPECT_EQ(t.screen.result.size(), 76);
 }
 

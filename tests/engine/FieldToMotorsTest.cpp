@@ -5,6 +5,7 @@
 #include "core/Convert.h"
 #include "core/VzError.h"
 #include "engine/UFuncoes.h"
+#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,9 @@ TEST(FieldToMotors, ACalibrationTextThatIsNoNumberStopsTheConversion) {
     try {
         FieldToMotors(s, CoordinateMode::Exam, 0, 0);
         FAIL();
-    } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), "'1.000,5' is not a valid floating point value");
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.message(), "VZ800.ini, seção [HARDWARE], chave OffsetY: \"1.000,5\" não é um "
+                               "número (escrito com o separador decimal \".\").");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "TempHome.h"
 #include "core/Convert.h"
 #include "core/VzError.h"
+#include "settings/SettingsRange.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,22 @@ TEST(TBIniSettings, WithoutAFileEveryKeyReadsError) {
         EXPECT_EQ(s.value(key), expected) << TBIniSettings::NameOf(key).toStdString();
     }
     EXPECT_EQ(s.GetPathBD(), "error");
+    // A number asked of a missing key names the file, the section and the key.
+    const QString ini = home.path() + "/VZ800.ini";
     try {
         s.GetOffsetX();
         FAIL();
-    } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), "'error' is not a valid floating point value");
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.message(),
+                  ini +
+                      ", seção [HARDWARE], chave OffsetX: a chave não existe; deve ser um número.");
     }
     try {
         s.GetFOCUSEQUATIONNUMBER();
         FAIL();
-    } catch (const ConvertError& e) {
-        EXPECT_EQ(e.message(), "'error' is not a valid integer value");
+    } catch (const SettingsError& e) {
+        EXPECT_EQ(e.message(), ini + ", seção [FUNCTIONS], chave FOCUSEQUATIONNUMBER: a chave não "
+                                     "existe; deve ser um número inteiro de 0 a 1.");
     }
 }
 
@@ -58,7 +64,7 @@ TEST(TBIniSettings, OnlyTheFourCoefficientsAreNormalised) {
         EXPECT_DOUBLE_EQ(s.GetFator(), 1.25);
         EXPECT_EQ(s.value(TBIniSettings::delta), "0,5");
         EXPECT_DOUBLE_EQ(s.GetOffsetY(), 2.5);
-        EXPECT_THROW(s.GetOffsetX(), ConvertError); // not normalised: needs the locale's ","
+        EXPECT_THROW(s.GetOffsetX(), SettingsError); // not normalised: needs the locale's ","
     }
     {
         DecimalSeparatorScope point('.');
@@ -71,8 +77,10 @@ TEST(TBIniSettings, OnlyTheFourCoefficientsAreNormalised) {
         try {
             s.GetLINEARCOEF();
             FAIL();
-        } catch (const ConvertError& e) {
-            EXPECT_EQ(e.message(), "'1.000,5' is not a valid floating point value");
+        } catch (const SettingsError& e) {
+            EXPECT_EQ(e.message(), home.path() + "/VZ800.ini, seção [FUNCTIONS], chave LINEARCOEF: "
+                                                 "\"1.000,5\" não é um número (escrito com o "
+                                                 "separador decimal \".\").");
         }
     }
 }

@@ -125,16 +125,19 @@ TEST_F(NovoExameTest, OpensWithTheDefaultsExactlyAsStored) {
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-// A DEFAULTS value that is no number (or names no entry) leaves only its own list empty; OK is
-// refused until the operator chooses there.
+// A DEFAULTS value that is no number (or names no entry) leaves only its own list empty and is
+// reported with its file, section, key and range; OK is refused until the operator chooses there.
 TEST_F(NovoExameTest, ABadDefaultLeavesOnlyItsListWithoutAChoice) {
     Padrao("Program", "abc");
     Padrao("Eye", "7");
     auto dlg = Dialogo();
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(
-        messages.shown[0].text.contains("[DEFAULTS] Program: 'abc' is not a valid integer value"))
-        << messages.shown[0].text.toStdString();
+    const QString ini = CurrentObjects::SettingsPath();
+    EXPECT_EQ(messages.shown[0].text,
+              "Valores padrão inválidos:\n" + ini +
+                  ", seção [DEFAULTS], chave Eye: 7 está fora do intervalo aceito, de 0 a 1.\n" +
+                  ini +
+                  ", seção [DEFAULTS], chave Program: \"abc\" não é um número inteiro de 0 a 4.");
     EXPECT_EQ(escolhido(*dlg, "cbPrograma"), "");
     EXPECT_EQ(escolhido(*dlg, "cbOlho"), "");
     EXPECT_EQ(escolhido(*dlg, "cbEstrategia"), "Limiar Completo");

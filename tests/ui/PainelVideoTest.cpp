@@ -183,12 +183,17 @@ TEST_F(PainelVideoTest, ASettingThatIsNoNumberIsShownAndTheExamGoesOnWithoutAPic
         bool temImagem;
     };
     const Case cases[] = {
-        {TBIniSettings::BoardID, "0", "'error' is not a valid integer value", false},
-        {TBIniSettings::LineThickness, "0", "'error' is not a valid integer value", false},
-        {TBIniSettings::BoardID, "1", "'error' is not a valid integer value", false},
+        {TBIniSettings::BoardID, "0", "BoardID: a chave não existe; deve ser um número inteiro.",
+         false},
+        {TBIniSettings::LineThickness, "0",
+         "LineThickness: a chave não existe; deve ser um número inteiro.", false},
+        {TBIniSettings::BoardID, "1", "BoardID: a chave não existe; deve ser um número inteiro.",
+         false},
         // A picture setting only loses its own value.
-        {TBIniSettings::Brightness, "0", "'error' is not a valid floating point value", true},
-        {TBIniSettings::Saturation, "1", "'error' is not a valid integer value", true},
+        {TBIniSettings::Brightness, "0", "Brightness: a chave não existe; deve ser um número.",
+         true},
+        {TBIniSettings::Saturation, "1",
+         "Saturation: a chave não existe; deve ser um número inteiro.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TBIniSettings::NameOf(c.key).toStdString() + " " + c.boardType);
@@ -198,7 +203,9 @@ TEST_F(PainelVideoTest, ASettingThatIsNoNumberIsShownAndTheExamGoesOnWithoutAPic
         messages.shown.clear();
         painel.Iniciar(s, devices);
         ASSERT_EQ(messages.shown.size(), 1);
-        EXPECT_EQ(messages.shown[0].text, c.mensagem);
+        // The file, the section and the key are named.
+        EXPECT_EQ(messages.shown[0].text, "VZ800.ini, seção [" + TBIniSettings::SectionOf(c.key) +
+                                              "], chave " + QString::fromUtf8(c.mensagem));
         EXPECT_EQ(messages.shown[0].caption, "Erro");
         EXPECT_EQ(painel.TemImagem(), c.temImagem);
         if (!c.temImagem) {

@@ -56,7 +56,12 @@ TEST(StartUpTest, WithoutSettingsFileStartsAndOpensTheLocatingWindow) {
         // The main window stays usable behind it.
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_GT(main.ScreenResolution()->GetWidth(), 0);
-        EXPECT_TRUE(messages.shown.isEmpty());
+        // The operator is told first why.
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, "O arquivo de configuração " + home.settingsPath() +
+                                              " não existe.\n\nLocalize o banco de dados na "
+                                              "janela seguinte.");
+        EXPECT_EQ(messages.shown[0].caption, "Erro");
 
         QSignalSpy fechada(&main, &TfrmAbertura::Fechada);
         Click(main, "BtnImgSair");
@@ -66,6 +71,27 @@ TEST(StartUpTest, WithoutSettingsFileStartsAndOpensTheLocatingWindow) {
     // Never connected, and still the last access is recorded, in a file made for it.
     EXPECT_EQ(TBIniSettings::ReadKey(home.settingsPath(), "Str", "DataUltimoAcesso", "SYSTEM"),
               "10/06/2024");
+}
+
+// An empty file, or one of garbage, holds no database path: the message names the key.
+TEST(StartUpTest, ASettingsFileWithoutTheDatabasePathSaysWhichKey) {
+    for (const QByteArray& conteudo : {QByteArray(), QByteArray("\x01\xff=error\n[[x")}) {
+        ScriptedMessageService messages;
+        TempHome home(TempHome::Contents::Empty);
+        home.writeFile("VZ800.ini", QString::fromLatin1(conteudo));
+        StartUp program;
+        TfrmAbertura& main = program.MainWindow();
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text,
+                  home.settingsPath() +
+                      ", seção [DATABASE], chave PathBD: a chave não existe; deve ser o caminho "
+                      "do banco de dados.\n\nLocalize o banco de dados na janela seguinte.");
+        ASSERT_NE(main.LocalizarDB(), nullptr);
+        EXPECT_TRUE(main.LocalizarDB()->isVisible());
+        main.close();
+    }
 }
 
 class MainWindowTest : public UiTest {

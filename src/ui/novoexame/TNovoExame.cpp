@@ -7,6 +7,7 @@
 #include "exam/TDataObject.h"
 #include "records/TBDate.h"
 #include "records/TBExame.h"
+#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 #include "setup/NovoExame.h"
 #include "ui/common/Controls.h"
@@ -256,27 +257,25 @@ void TNovoExame::preencherListas() {
 }
 
 // Each list shows the entry its DEFAULTS key names by position. A value that is no whole
-// number leaves its own list without a selection and is reported; the other lists still get
-// theirs.
+// number, or names no entry, leaves its own list without a selection and is reported with its
+// file, section, key and accepted range; the other lists still get theirs.
 void TNovoExame::selecionarPadroes() {
     const TBIniSettings& settings = m_objects.Settings();
     QStringList ruins;
     for (int i = 0; i < NumListas; ++i) {
-        const QString texto = settings.value(kListas[i].padrao);
-        int indice = -1;
-        if (!TryStrToInt(texto, indice)) {
-            ruins << QStringLiteral("[%1] %2: '%3' is not a valid integer value")
-                         .arg(TBIniSettings::SectionOf(kListas[i].padrao),
-                              TBIniSettings::NameOf(kListas[i].padrao), texto);
-            indice = -1;
-        }
         QComboBox* c = m_listas[std::size_t(i)];
-        c->setCurrentIndex(indice >= 0 && indice < c->count() ? indice : -1);
+        int indice = -1;
+        try {
+            indice = SettingsRange::Whole(settings, kListas[i].padrao, 0, c->count() - 1);
+        } catch (const SettingsError& e) {
+            ruins << e.message();
+        }
+        c->setCurrentIndex(indice);
     }
     if (!ruins.isEmpty())
-        MessageService::error(QStringLiteral("Valores padrão inválidos em %1:\n%2")
-                                  .arg(settings.GetSettingsPath(), ruins.join(QLatin1Char('\n'))),
-                              QStringLiteral("Erro"));
+        MessageService::error(
+            QStringLiteral("Valores padrão inválidos:\n%1").arg(ruins.join(QLatin1Char('\n'))),
+            QStringLiteral("Erro"));
 }
 
 void TNovoExame::limparMedidas() {

@@ -7,6 +7,7 @@
 #include "records/DatabaseLocation.h"
 #include "records/TBDate.h"
 #include "records/TDMVovaveruze.h"
+#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 #include "ui/cadastros/TfrmCadastroMedico.h"
 #include "ui/cadastros/TfrmCadastroPaciente.h"
@@ -91,11 +92,27 @@ void TfrmAbertura::showEvent(QShowEvent* event) {
 void TfrmAbertura::formShow() {
     const TBIniSettings& settings = m_objects.LoadSettings();
     m_helpFile = settings.GetHelp();
+    avisarConfiguracao(settings);
     OfferNewDatabase(settings.GetPathBD());
     if (m_objects.DataModule().ConnectDatabase(settings.GetPathBD()) != 0)
         abrirLocalizarDB();
     m_resolucao = std::make_unique<TBScreenResolution>();
     m_resolucao->RecordScreenSize();
+}
+
+// Without its settings file, or without the database's path in it, the program still starts so
+// that the database can be located; the operator learns first what is missing and where, rather
+// than meeting the locating window with no reason given.
+void TfrmAbertura::avisarConfiguracao(const TBIniSettings& settings) {
+    try {
+        SettingsRange::RequireFile(settings.GetSettingsPath());
+        SettingsRange::Text(settings, TBIniSettings::PathBD,
+                            QStringLiteral("o caminho do banco de dados"));
+    } catch (const SettingsError& e) {
+        MessageService::error(e.message() + QStringLiteral("\n\nLocalize o banco de dados na "
+                                                           "janela seguinte."),
+                              QStringLiteral("Erro"));
+    }
 }
 
 bool TfrmAbertura::OfferNewDatabase(const QString& pathBD) {

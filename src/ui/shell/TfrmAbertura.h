@@ -7,6 +7,7 @@
 
 class CurrentObjects;
 class QLabel;
+class TBIniSettings;
 class TBScreenResolution;
 class TBtnImage;
 class TfrmBackup;
@@ -43,6 +44,7 @@ protected:
 private:
     void criarBotoes();
     void formShow();
+    void avisarConfiguracao(const TBIniSettings& settings);
     // Offers to create the database named by PathBD when it is missing; true when created.
     bool OfferNewDatabase(const QString& pathBD);
     void formClose();

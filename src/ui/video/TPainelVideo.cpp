@@ -1,6 +1,7 @@
 #include "ui/video/TPainelVideo.h"
 
 #include "core/Convert.h"
+#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 #include "ui/common/Controls.h"
 #include "ui/common/Guarded.h"
@@ -74,26 +75,34 @@ void TPainelVideo::Iniciar(const TBIniSettings& settings, VideoDevices& devices)
     m_imagem = QImage();
     if (settings.GetBoardType() != QLatin1String("0")) {
         RunGuarded([&] {
-            const int driver = StrToInt(settings.GetBoardID());
+            const int driver = SettingsRange::Whole(settings, TBIniSettings::BoardID);
             auto placa = std::make_unique<TPicoloJr4_Camp>(*this, devices.NewChannel());
             placa->SetTelefoneSuporte(settings.GetSupportPhone());
             if (!placa->Iniciar(driver, settings.GetBoardChannel()))
                 return;
             m_placa = std::move(placa);
-            RunGuarded([&] { m_placa->SetBrilho(StrToInt(settings.GetBrightness())); });
-            RunGuarded([&] { m_placa->SetSaturacao(StrToInt(settings.GetSaturation())); });
+            RunGuarded([&] {
+                m_placa->SetBrilho(SettingsRange::Whole(settings, TBIniSettings::Brightness));
+            });
+            RunGuarded([&] {
+                m_placa->SetSaturacao(SettingsRange::Whole(settings, TBIniSettings::Saturation));
+            });
         });
     } else {
         RunGuarded([&] {
-            const int espessura = StrToInt(settings.GetLineThickness());
-            const int dispositivo = StrToInt(settings.GetBoardID());
+            const int espessura = SettingsRange::Whole(settings, TBIniSettings::LineThickness);
+            const int dispositivo = SettingsRange::Whole(settings, TBIniSettings::BoardID);
             auto camera = std::make_unique<TVGrabber_CP>(*this, devices.NewFrameSource(), espessura,
                                                          kZoomPreview);
             if (!camera->Iniciar(dispositivo))
                 return;
             m_camera = std::move(camera);
-            RunGuarded([&] { m_camera->SetSaturacao(StrToFloat(settings.GetSaturation())); });
-            RunGuarded([&] { m_camera->SetBrilho(StrToFloat(settings.GetBrightness())); });
+            RunGuarded([&] {
+                m_camera->SetSaturacao(SettingsRange::Real(settings, TBIniSettings::Saturation));
+            });
+            RunGuarded([&] {
+                m_camera->SetBrilho(SettingsRange::Real(settings, TBIniSettings::Brightness));
+            });
         });
     }
     // A settings value that is no number stopped the monitor before its device was asked.
