@@ -378,3 +378,55 @@ TEST_F(ExameTest, TheArrowsMoveTheProjectorWhileHeld) {
     Click(*janela, "spbSair");
     EXPECT_TRUE(fechada(*janela));
 }
+
+// A perimeter that falls silent during the set-up, or a line that stays busy but never moves a
+// run on (here a device that repeats one status), is told on the status bar with the exit
+// button's question: during the set-up whether to leave, during a run whether to cancel it.
+// Nothing is saved and the window can be closed.
+TEST_F(ExameTest, ALineThatNeverMovesTheExamOnAsksTheExitButtonsQuestion) {
+    const int antes = Exames();
+    const QString semProgresso =
+        QStringLiteral("O exame não progrediu por 0.3 s: o perímetro não responde como deveria.");
+    {
+        auto janela = Janela();
+        janela->SetLimiteSemProgresso(300);
+        Porta()->setWriteObserver({}); // the first frame is echoed, then nothing more
+        messages.answers = {Answer::Yes};
+        ASSERT_TRUE(Esperar([&] { return messages.answers.empty(); }));
+        EXPECT_EQ(messages.texts(), QStringList{"Deseja realmente sair do teste?"});
+        EXPECT_EQ(status(*janela), semProgresso);
+        EXPECT_TRUE(fechada(*janela));
+    }
+    messages.shown.clear();
+    auto janela = Janela();
+    janela->SetLimiteSemProgresso(300);
+    ASSERT_TRUE(Pronta(*janela));
+    Click(*janela, "spbIniciarPausar");
+    ASSERT_TRUE(Esperar([&] { return projecoes(*janela) >= 6; }));
+    Porta()->setWriteObserver({});
+    QTimer repetidor;
+    repetidor.callOnTimeout([this] { Porta()->push("000003"); });
+    repetidor.start(50);
+    // Not yet: the run goes on being watched.
+    messages.answers = {Answer::No};
+    ASSERT_TRUE(Esperar([&] { return messages.answers.empty(); }));
+    EXPECT_EQ(messages.texts().last(), "Deseja realmente cancelar o teste?");
+    EXPECT_EQ(status(*janela), semProgresso);
+    EXPECT_EQ(botoes(*janela), (Botoes{"&Pausar Exame", "&Cancelar Exame", false}));
+
+    messages.answers = {Answer::Yes};
+    ASSERT_TRUE(Esperar([&] { return messages.answers.empty(); }));
+    EXPECT_EQ(messages.texts().last(), "Deseja realmente cancelar o teste?");
+    EXPECT_EQ(status(*janela), "Exame cancelado!");
+    EXPECT_EQ(botoes(*janela), (Botoes{kDesabilitado, "&Sair", false}));
+    // A cancelled run waits for nothing more from the watch.
+    QTest::qWait(700);
+    EXPECT_EQ(messages.texts().size(), 2);
+
+    messages.answers = {Answer::Yes};
+    Click(*janela, "spbSair");
+    EXPECT_EQ(messages.texts().last(), "Deseja realmente sair do teste?");
+    EXPECT_TRUE(fechada(*janela));
+    repetidor.stop();
+    EXPECT_EQ(Exames(), antes);
+}

@@ -14,6 +14,7 @@
 #include "exam/TDataObject.h"
 #include "records/GravarExame.h"
 #include "records/TBPaciente.h"
+#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 #include "ui/common/Controls.h"
 #include "ui/common/Guarded.h"
@@ -40,6 +41,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 const QString TfrmExameAndamento::kSair = QStringLiteral("&Sair");
 const QString TfrmExameAndamento::kCancelar = QStringLiteral("&Cancelar Exame");
@@ -134,6 +136,7 @@ TfrmExameAndamento::TfrmExameAndamento(CurrentObjects& objects, std::unique_ptr<
         if (m_fecharPendente)
             QTimer::singleShot(0, this, [this] { fechar(); });
     });
+    m_link->SetProgressObserver([this] { m_semProgresso.restart(); });
     m_lblNome->setText(m_dados->GetNomePaciente());
 }
 
@@ -209,6 +212,9 @@ void TfrmExameAndamento::montarTela() {
     m_esperaFim->setSingleShot(true);
     m_esperaFim->setInterval(kEsperaFimMs);
     m_esperaFim->callOnTimeout(this, [this] { fechar(); });
+    m_vigia = new QTimer(this);
+    m_vigia->callOnTimeout(this, [this] { RunGuarded([this] { vigiarProgresso(); }); });
+    SetLimiteSemProgresso(kSemProgressoMs);
 
     for (QPlainTextEdit* m : {m_memInfo, m_memResultadoExame})
         m->installEventFilter(this);
@@ -444,6 +450,8 @@ void TfrmExameAndamento::showEvent(QShowEvent* event) {
     RunGuarded([this] { m_video->Iniciar(m_objects.Settings(), m_objects.Video()); });
     RunGuarded([this] { iniciarLinha(); });
     atualizarControlesDaLinha();
+    m_semProgresso.start();
+    m_vigia->start();
 }
 
 void TfrmExameAndamento::mostrarDados() {
@@ -470,7 +478,9 @@ void TfrmExameAndamento::mostrarDados() {
 // The set-up handshake: the port, then the set-up frames one by one; the instrument's status
 // to the last one makes the start button available.
 void TfrmExameAndamento::iniciarLinha() {
-    if (!m_link->OpenPort(m_objects.Settings().GetSerialPort()))
+    const QString porta = SettingsRange::Text(m_objects.Settings(), TBIniSettings::SerialPort,
+                                              QStringLiteral("o dispositivo serial do perímetro"));
+    if (!m_link->OpenPort(porta))
         return;
     SetExamStatus(kCarregando);
     m_link->QueueSetUp(*m_dados);
@@ -508,7 +518,8 @@ void TfrmExameAndamento::sair() {
     };
     if (m_spbSair->text() != kSair) {
         if (pergunta(QStringLiteral("Deseja realmente cancelar o teste?")) !=
-            MessageService::Answer::Yes)
+                MessageService::Answer::Yes ||
+            m_spbSair->text() == kSair) // the run ended while the question was open
             return;
         SetExamStatus(QStringLiteral("Cancelando exame... Aguarde!"));
         m_run->CancelRun();
@@ -653,6 +664,50 @@ void TfrmExameAndamento::mostrarDuracao() {
     m_lblValDuracao->setText(m_duracao.Text());
 }
 
+// Progress
+
+void TfrmExameAndamento::SetLimiteSemProgresso(int ms) {
+    m_limiteSemProgresso = ms;
+    m_vigia->setInterval(std::clamp(ms / 4, 1, 1000));
+}
+
+// The set-up (or a calibration) is on the line, or a run presents stimuli. A run that has
+// stopped only waits for its end commands, which the exit button does not wait for long.
+bool TfrmExameAndamento::esperandoPerimetro() const {
+    // A closing window waits for the end commands a short while of its own.
+    if (m_fechando || m_fecharPendente || !m_port->isOpen())
+        return false;
+    if (m_state->emExecucao)
+        return true;
+    return !m_linhaLivre && !m_faseIniciada;
+}
+
+// As the headless run, silence is no progress rather than no bytes. The operator sees why on
+// the status bar and is asked what the exit button asks: cancel the run, or leave a set-up.
+void TfrmExameAndamento::vigiarProgresso() {
+    // The patient holding the pause button, or a question the operator has not answered yet,
+    // is a wait that is right.
+    if (!esperandoPerimetro() || m_pnlAviso->isVisible() || m_perguntas > 0) {
+        m_semProgresso.restart();
+        return;
+    }
+    if (m_semProgresso.elapsed() <= m_limiteSemProgresso)
+        return;
+    SetExamStatus(QStringLiteral("O exame não progrediu por %1 s: o perímetro não responde como "
+                                 "deveria.")
+                      .arg(double(m_limiteSemProgresso) / 1000.0));
+    ++m_perguntas;
+    try {
+        sair();
+    } catch (...) {
+        --m_perguntas;
+        m_semProgresso.restart();
+        throw;
+    }
+    --m_perguntas;
+    m_semProgresso.restart();
+}
+
 // Closing
 
 void TfrmExameAndamento::reject() {
@@ -771,7 +826,11 @@ void TfrmExameAndamento::AppendMemo2(const QString& line) {
 MessageService::Answer TfrmExameAndamento::Ask(const QString& text, const QString& caption,
                                                MessageService::Buttons buttons,
                                                MessageService::Icon icon) {
-    return MessageService::current().show(text, caption, buttons, icon);
+    ++m_perguntas;
+    const MessageService::Answer answer =
+        MessageService::current().show(text, caption, buttons, icon);
+    --m_perguntas;
+    return answer;
 }
 
 void TfrmExameAndamento::SetStartButton(const QString& caption, bool enabled) {

@@ -5,6 +5,7 @@
 #include "ui/exame/ImagemProjecao.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <array>
 #include <memory>
 
@@ -37,6 +38,9 @@ public:
     static const QString kCancelar; // "&Cancelar Exame"
     // How long a closing window waits for the perimeter to take the end commands.
     static constexpr int kEsperaFimMs = 3000;
+    // How long the set-up or a run may go without progress (no set-up command completed, no
+    // stimulus answered) before the operator is told and asked whether to stop.
+    static constexpr int kSemProgressoMs = 30000;
 
     // The exam the new-exam dialog prepared (its header and run state, and its TDataObject)
     // for the patient of that ID and record number. Raises FileError when the run's working
@@ -53,6 +57,8 @@ public:
     int ExameSalvo() const { return m_idSalvo; }
     // Whether the perimeter has taken everything sent so far and waits for nothing.
     bool LinhaLivre() const { return m_linhaLivre; }
+    // Replaces kSemProgressoMs (tests).
+    void SetLimiteSemProgresso(int ms);
 
     // ExamScreen
     void SetExamStatus(const QString& text) override;
@@ -115,6 +121,10 @@ private:
     void mover(const QString& codigo);
     void alternarDepuracao();
     void mostrarDuracao();
+    // A line that is busy but never moves the exam on (a wrong device on the port, an
+    // instrument that repeats itself) must not hold the operator for ever.
+    void vigiarProgresso();
+    bool esperandoPerimetro() const;
 
     // Closes once the perimeter has taken the end commands (or after a while without them).
     void fecharQuandoLivre();
@@ -142,6 +152,10 @@ private:
     bool m_fechando = false;
     bool m_fecharPendente = false;
     int m_idSalvo = 0;
+    // Questions open: their nested event loop must not open another.
+    int m_perguntas = 0;
+    int m_limiteSemProgresso = kSemProgressoMs;
+    QElapsedTimer m_semProgresso;
 
     QLabel* m_lblPrograma;
     QLabel* m_lblNome;
@@ -180,4 +194,5 @@ private:
     PainelCalibracao* m_pnlDebug;
     QTimer* m_kztDuracao;
     QTimer* m_esperaFim;
+    QTimer* m_vigia;
 };
