@@ -1,6 +1,7 @@
 #include "records/TBExame.h"
 
 #include "core/Convert.h"
+#include "core/VzError.h"
 #include "records/DatabaseError.h"
 #include "records/TDMVovaveruze.h"
 #include "records/TextLines.h"
@@ -51,6 +52,25 @@ bool TBExame::PacienteSemExames() {
 
 QString TBExame::GetNumFichaPaciente() {
     return QString::number(m_dados->GetNumFichaPaciente());
+}
+
+QString TBExame::PerguntaExclusao() {
+    return QStringLiteral("Apagar o exame de %1 às %2 (%3, %4) do paciente %5?\n\nO exame será "
+                          "excluído definitivamente, sem possibilidade de recuperação.")
+        .arg(GetData().toString(QStringLiteral("dd/MM/yyyy")),
+             GetHora().toString(QStringLiteral("hh:mm:ss")), GetPrograma(), GetOlho(),
+             GetNomePaciente());
+}
+
+bool TBExame::GravarDiagnosticoObs(int idExame, const QStringList& diagnostico,
+                                   const QStringList& observacao) {
+    QStringList diagnosticoGravado, observacaoGravada;
+    if (!m_dados->LerDiagnosticoObs(idExame, diagnosticoGravado, observacaoGravada))
+        throw VzError(QStringLiteral("Exame %1 não encontrado").arg(idExame));
+    if (diagnostico == diagnosticoGravado && observacao == observacaoGravada)
+        return false;
+    m_dados->UpdateDiagnosticoObs(idExame, diagnostico, observacao);
+    return true;
 }
 
 QStringList& TBExame::LoadNomesMedicos(QStringList& nomes) {

@@ -26,11 +26,21 @@ public:
     void SetExame(const TValoresExame& valores, const TDadosPac& dadosPac);
     // Inserts the row and its doctor link, both or neither. Returns the new exam's ID.
     int SaveExame() { return m_dados->SaveExame(); }
+    // Deletes the current exam and its doctor link, both or neither, on the disk when it
+    // returns. Irreversible: the screens ask PerguntaExclusao first.
     void DeleteExame() { m_dados->DeleteExame(); }
+    // The question that names the current exam (date, time, program, eye, patient) before it is
+    // deleted.
+    QString PerguntaExclusao();
+    // Stores both texts, on the disk when it returns.
     void UpdateDiagnosticoObs(int idExame, const QStringList& diagnostico,
                               const QStringList& observacao) {
         m_dados->UpdateDiagnosticoObs(idExame, diagnostico, observacao);
     }
+    // Stores both texts of the exam with that ID when either differs from what is stored, and
+    // says whether it wrote. Raises VzError when there is no such exam.
+    bool GravarDiagnosticoObs(int idExame, const QStringList& diagnostico,
+                              const QStringList& observacao);
     // Commit and reopen every dataset; raises DatabaseError when that fails.
     void CommitAll();
 
@@ -46,6 +56,8 @@ public:
     bool FindByObservacao(const QString& padrao) { return m_dados->FindByObservacao(padrao); }
     bool FindByData(const QDate& data) { return m_dados->FindByData(data); }
     bool HasCurrentExame() const { return m_dados->Browse().RecNo() >= 0; }
+    // Moves to the last exam of the list (the newest in the lists ordered by ID).
+    void GoLast() { m_dados->Browse().Last(); }
     void SaveBookmark() { m_dados->SaveBookmark(); }
     TDataSet::TBookmark GetBookmark() const { return m_dados->GetBookmark(); }
     void GotoBookmark(TDataSet::TBookmark bookmark) { m_dados->GotoBookmark(bookmark); }
@@ -54,6 +66,8 @@ public:
     bool PacienteSemExames();
     QString GetNumFichaPaciente();
     QString GetNomePaciente() { return m_dados->GetNomePaciente(); }
+    // The current exam's own patient.
+    TPacienteDoExame GetPaciente() { return m_dados->GetPaciente(); }
     QString GetNomeMedico() { return m_dados->GetNomeMedico(); }
     // Appends the name of every doctor of the doctor list, first to last.
     QStringList& LoadNomesMedicos(QStringList& nomes);

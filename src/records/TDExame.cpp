@@ -123,6 +123,8 @@ void TDExame::DeleteExame() {
         const int idMedico = links.AsInteger("IDMEDICO");
         links.Close();
         m_pertence.UnlinkExame(idMedico, idPaciente, idExame);
+        if (m_entreComandos)
+            m_entreComandos();
         m_operation.SetSQL(QStringLiteral("Execute Procedure DeleteExameByID :ID"));
         m_operation.SetParam("ID", idExame);
         m_operation.ExecSQL();
@@ -165,14 +167,18 @@ bool TDExame::SelectExame(int idExame) {
     return selectBrowse(QStringLiteral("SELECT * FROM Exame WHERE ID = :ID"), "ID", idExame);
 }
 
+// A doctor who wrote "Glaucoma" finds it by "glauc": both sides are compared in capitals, with
+// the database's rules for accented letters, as the patient name search does.
 bool TDExame::FindByDiagnostico(const QString& padrao) {
-    return selectBrowse(QStringLiteral("SELECT * FROM Exame WHERE diagnostico LIKE :diagnostico"),
-                        "diagnostico", padrao);
+    return selectBrowse(
+        QStringLiteral("SELECT * FROM Exame WHERE Upper(diagnostico) LIKE :diagnostico"),
+        "diagnostico", padrao.toUpper());
 }
 
 bool TDExame::FindByObservacao(const QString& padrao) {
-    return selectBrowse(QStringLiteral("SELECT * FROM Exame WHERE observacao LIKE :observacao"),
-                        "observacao", padrao);
+    return selectBrowse(
+        QStringLiteral("SELECT * FROM Exame WHERE Upper(observacao) LIKE :observacao"),
+        "observacao", padrao.toUpper());
 }
 
 bool TDExame::FindByData(const QDate& data) {
@@ -232,6 +238,29 @@ int TDExame::GetNumFichaPaciente() {
     const int ficha = m_operation.AsInteger("NUMFICHA");
     m_operation.Close();
     return ficha;
+}
+
+TPacienteDoExame TDExame::GetPaciente() {
+    readPaciente();
+    TPacienteDoExame p;
+    p.id = m_operation.AsInteger("ID");
+    p.numFicha = m_operation.AsInteger("NUMFICHA");
+    p.nome = m_operation.AsString("NOME");
+    p.dataNascimento = m_operation.AsDate("DATANASCIMENTO");
+    p.idade = m_operation.AsInteger("IDADE");
+    m_operation.Close();
+    return p;
+}
+
+bool TDExame::LerDiagnosticoObs(int idExame, QStringList& diagnostico, QStringList& observacao) {
+    m_operation.SetSQL(QStringLiteral("SELECT DIAGNOSTICO, OBSERVACAO FROM Exame WHERE ID = :ID"));
+    m_operation.SetParam("ID", idExame);
+    m_operation.Open();
+    const bool found = !m_operation.IsEmpty();
+    diagnostico = TextLines::Split(m_operation.AsString("DIAGNOSTICO"));
+    observacao = TextLines::Split(m_operation.AsString("OBSERVACAO"));
+    m_operation.Close();
+    return found;
 }
 
 QString TDExame::GetNomeMedico() {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QStringList>
 #include <QTime>
+#include <functional>
 
 class TDMVovaveruze;
 
@@ -34,6 +35,15 @@ struct TValoresExame {
     QStringList diagnostico, observacao, fileXYZ;
 };
 
+// The patient an exam belongs to, as the patient register holds it.
+struct TPacienteDoExame {
+    int id = 0;
+    int numFicha = 0;
+    QString nome;
+    QDate dataNascimento;
+    int idade = 0;
+};
+
 // The exams' SQL, on the exam browse dataset (its current row is the current exam) and the exam
 // operation dataset.
 class TDExame {
@@ -50,14 +60,19 @@ public:
     // Raises VzError, naming the column, the text and the widths, when a text of the held row
     // is longer than its column in this database; nothing has been written then.
     void ConferirTextos();
-    // Deletes the current exam and its link, both or neither, then lists every exam.
+    // Deletes the current exam and its link, both or neither, on the disk when it returns; then
+    // lists every exam.
     void DeleteExame();
+    // Runs between the deletion's two statements, inside its transaction (the robustness test
+    // stops the process there).
+    void SetEntreComandosExclusao(std::function<void()> hook) { m_entreComandos = std::move(hook); }
     void UpdateDiagnosticoObs(int idExame, const QStringList& diagnostico,
                               const QStringList& observacao);
 
     void RefreshExames();
     void SelectExamesPaciente(int idPaciente);
     bool SelectExame(int idExame);
+    // LIKE patterns, matched without regard to letter case.
     bool FindByDiagnostico(const QString& padrao);
     bool FindByObservacao(const QString& padrao);
     bool FindByData(const QDate& data);
@@ -68,7 +83,10 @@ public:
                                    const QString& estrategia);
     QString GetNomePaciente();
     int GetNumFichaPaciente();
+    TPacienteDoExame GetPaciente();
     QString GetNomeMedico();
+    // The stored diagnosis and observation of the exam with that ID; false when there is none.
+    bool LerDiagnosticoObs(int idExame, QStringList& diagnostico, QStringList& observacao);
 
     TDataSet& Browse() const { return m_browse; }
     void SaveBookmark() { m_bookmark = m_browse.GetBookmark(); }
@@ -87,4 +105,5 @@ private:
     TBPertence m_pertence;
     TValoresExame m_valores;
     TDataSet::TBookmark m_bookmark = -1;
+    std::function<void()> m_entreComandos;
 };
