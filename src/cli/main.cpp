@@ -2,6 +2,7 @@
 #include "cli/BackupCommands.h"
 #include "cli/CliMessageService.h"
 #include "cli/CommandTable.h"
+#include "cli/ExamCommands.h"
 #include "cli/ExportCommands.h"
 #include "cli/MapCommands.h"
 #include "cli/ProgressionCommands.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
 
     CommandTable table;
     AddRecordCommands(table);
+    AddExamCommands(table);
     AddMapCommands(table);
     AddReportCommands(table);
     AddAnalysisCommands(table);
