@@ -119,8 +119,8 @@ TEST_F(PacienteScreenTest, OpensBrowsingWithTheFirstPatientInTheFields) {
 }
 
 TEST_F(PacienteScreenTest, LayoutFollowsTheMode) {
-    const QStringList navegacao = {"btnNovo", "btnEditar", "btnApagar", "btnLocalizar",
-                                   "dbgPaciente"};
+    const QStringList navegacao = {"btnNovo",      "btnEditar", "btnApagar",
+                                   "btnLocalizar", "btnExames", "dbgPaciente"};
     const QStringList edicao = {"btnAtualizar", "btnCancelar",       "txtNumFicha",
                                 "txtNome",      "txtDataNascimento", "txtCPF"};
     EXPECT_EQ(camposHabilitados(), navegacao);

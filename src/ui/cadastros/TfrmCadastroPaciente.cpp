@@ -14,7 +14,7 @@
 #include "ui/common/MessageBoxService.h"
 #include "ui/common/TDBGrid.h"
 #include "ui/common/THelpViewer.h"
-#include "ui/novoexame/TNovoExame.h"
+#include "ui/exames/TfrmExames.h"
 #include "ui/shell/CurrentObjects.h"
 
 #include <QGridLayout>
@@ -109,13 +109,11 @@ void TfrmCadastroPaciente::montarTela() {
     m_btnLocalizar = NewButton(this, "btnLocalizar", QStringLiteral("&Localizar"));
     m_btnCancelar = NewButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
     m_btnExames = NewButton(this, "btnExames", QStringLiteral("E&xames"));
-    // Until the exam browser exists, a new exam for the current patient starts here.
-    m_btnNovoExame = NewButton(this, "btnNovoExame", QStringLiteral("Novo Exa&me"));
     auto* btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("Aj&uda"));
     auto* btnFechar = NewButton(this, "btnFechar", QStringLiteral("&Fechar"));
 
     auto* botoes = ButtonRow({m_btnNovo, m_btnEditar, m_btnApagar, m_btnAtualizar, m_btnCancelar,
-                              m_btnLocalizar, m_btnExames, m_btnNovoExame},
+                              m_btnLocalizar, m_btnExames},
                              {btnAjuda, btnFechar});
 
     auto* layout = new QVBoxLayout(this);
@@ -131,7 +129,7 @@ void TfrmCadastroPaciente::montarTela() {
     OnClick(m_btnLocalizar, this, &TfrmCadastroPaciente::localizar);
     OnClick(m_btnCancelar, this, &TfrmCadastroPaciente::cancelar);
     OnClick(btnAjuda, this, &TfrmCadastroPaciente::ajuda);
-    OnClick(m_btnNovoExame, this, &TfrmCadastroPaciente::novoExame);
+    OnClick(m_btnExames, this, &TfrmCadastroPaciente::exames);
     OnClick(btnFechar, this, &TfrmCadastroPaciente::fechar);
     connect(m_grid, &TDBGrid::RowChosen, this, [this] {
         RunGuarded([this] {
@@ -139,6 +137,8 @@ void TfrmCadastroPaciente::montarTela() {
                 copiarLinha();
         });
     });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this,
+            Guarded(this, &TfrmCadastroPaciente::exames));
     connect(m_grid, &TDBGrid::TitleClick, this,
             [this](const QString& campo) { RunGuarded([this, campo] { ordenarPor(campo); }); });
 }
@@ -153,23 +153,19 @@ void TfrmCadastroPaciente::SetModo(TModo modo) {
 
 void TfrmCadastroPaciente::layoutNavegacao() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_btnNovo, m_btnEditar, m_btnApagar,
-                                                      m_btnLocalizar, m_btnNovoExame, m_grid})
+                                                      m_btnLocalizar, m_btnExames, m_grid})
         w->setEnabled(true);
     for (QWidget* w : std::initializer_list<QWidget*>{m_btnAtualizar, m_btnCancelar, m_txtNumFicha,
                                                       m_txtNome, m_txtDataNascimento, m_txtCPF})
         w->setEnabled(false);
-    // Leads to the exam browser (and so does a double click on the grid), which this build
-    // does not have yet.
-    m_btnExames->setEnabled(false);
 }
 
 void TfrmCadastroPaciente::layoutEdicao() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_btnAtualizar, m_btnCancelar, m_txtNumFicha,
                                                       m_txtNome, m_txtDataNascimento, m_txtCPF})
         w->setEnabled(true);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_btnNovo, m_btnEditar, m_btnApagar, m_btnLocalizar,
-                                         m_btnExames, m_btnNovoExame, m_grid})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_btnNovo, m_btnEditar, m_btnApagar,
+                                                      m_btnLocalizar, m_btnExames, m_grid})
         w->setEnabled(false);
     m_txtNumFicha->setFocus();
 }
@@ -377,13 +373,17 @@ void TfrmCadastroPaciente::ajuda() {
     THelpViewer::ShowTopic(this, m_helpFile, kTopicoAjuda);
 }
 
-void TfrmCadastroPaciente::novoExame() {
+void TfrmCadastroPaciente::exames() {
     TBPaciente& p = paciente();
     if (!p.HasPaciente())
         return;
-    TNovoExame dialogo(m_objects, this);
-    dialogo.Abrir(p.GetID(), p.GetNumFicha(), TBDate::FormatDate(p.GetDataNascimento()),
-                  QString::number(p.GetIdade()), p.GetNome());
-    dialogo.CarregarResponsaveis();
-    dialogo.exec();
+    {
+        TfrmExames browser(m_objects, this);
+        browser.Abrir(QString::number(p.GetID()), QString::number(p.GetNumFicha()),
+                      TBDate::FormatDate(p.GetDataNascimento()), QString::number(p.GetIdade()),
+                      p.GetNome());
+        browser.exec();
+    }
+    // The fields show the patient the list stands on, whatever the exam windows saved.
+    mostrarAtual();
 }

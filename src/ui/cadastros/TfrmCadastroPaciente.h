@@ -67,7 +67,7 @@ private:
     void cancelar();
     void fechar();
     void ajuda();
-    void novoExame();
+    void exames();
     void ordenarPor(const QString& campo);
 
     CurrentObjects& m_objects;
@@ -91,5 +91,4 @@ private:
     QPushButton* m_btnLocalizar;
     QPushButton* m_btnCancelar;
     QPushButton* m_btnExames;
-    QPushButton* m_btnNovoExame;
 };
