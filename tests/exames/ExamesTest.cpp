@@ -13,6 +13,7 @@
 #include "ui/exames/TfrmDiagObs.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -42,6 +43,14 @@ void TypeMemo(QWidget& root, const char* name, const QString& text) {
             QTest::keyClick(&memo, Qt::Key_Return);
         QTest::keyClicks(&memo, lines[i]);
     }
+}
+
+// Ticks or unticks the report box from the keyboard: clicks in quick succession on one spot
+// would make a double click.
+void Toggle(QWidget& root) {
+    auto& box = FindUsable<QCheckBox>(root, "cbDiagnostico");
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Space);
 }
 
 } // namespace
@@ -168,7 +177,9 @@ TEST_F(ExamesTest, SearchButtonFollowsTheChoiceAndTheText) {
         };
         EXPECT_EQ(dlg.windowTitle(), "Localiza Exame");
         EXPECT_FALSE(Find<QPushButton>(dlg, "btnLocalizarAgora").isEnabled());
-        EXPECT_EQ(QApplication::focusWidget(), &Find<QWidget>(dlg, "txtLocalizar"));
+        // The focus arrives with the window's activation.
+        QWidget* campo = &Find<QWidget>(dlg, "txtLocalizar");
+        EXPECT_TRUE(QTest::qWaitFor([campo] { return QApplication::focusWidget() == campo; }));
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.escolha) + " '" + c.texto + "'");
             Click(dlg, c.escolha);
@@ -315,16 +326,16 @@ TEST_F(ExamesTest, TheReportBoxShowsTheDiagnosisOnlyWhileTicked) {
         auto& box = Find<QCheckBox>(editor, "cbDiagnostico");
         EXPECT_FALSE(box.isChecked());
         TypeMemo(editor, "memDiagnostico", "Glaucoma moderado");
-        Click(editor, "cbDiagnostico");
+        Toggle(editor);
         EXPECT_TRUE(relatorio.DiagnosticoShown());
         EXPECT_EQ(relatorio.Text("QRLabel_Diagnostico"), "Glaucoma moderado");
         EXPECT_TRUE(relatorio.IsEnabled("QRLabel_diag"));
-        Click(editor, "cbDiagnostico");
+        Toggle(editor);
         EXPECT_FALSE(relatorio.DiagnosticoShown());
         EXPECT_FALSE(relatorio.IsEnabled("QRLabel_Diagnostico"));
         EXPECT_FALSE(relatorio.IsEnabled("QRLabel_diag"));
         // Ticked again, then the edit given up: the report shows the exam's own text.
-        Click(editor, "cbDiagnostico");
+        Toggle(editor);
         editor.close();
     }
     EXPECT_EQ(diagnostico, QStringList{"Glaucoma inicial"});
@@ -366,4 +377,39 @@ TEST_F(ExamesTest, HelpOpensEachWindowsTopic) {
     EXPECT_EQ(busca, "topico07.html");
     EXPECT_EQ(editor, "topico13.html");
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+// Saves a PNG of the browser, the search and the editor into the folder that VZ800_SCREENSHOTS
+// names, for a person to look at. Without the variable it does nothing.
+TEST_F(ExamesTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
+    QDir().mkpath(folder);
+    const auto save = [&folder](QWidget& w, const char* name) {
+        const QString path = folder + "/" + name + ".png";
+        EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
+    };
+    TfrmExames& b = Abrir(0);
+    save(b, "exames");
+    {
+        auto busca = WhenModal<TLocalizarExame>([&](TLocalizarExame& dlg) {
+            Click(dlg, "rbDiagnostico");
+            Type(dlg, "txtLocalizar", "glauc");
+            Click(dlg, "btnLocalizarAgora");
+            save(dlg, "localizar-exame");
+            Click(dlg, "btnFechar");
+        });
+        Click(b, "btnLocalizar");
+    }
+    save(b, "exames-apos-busca");
+    {
+        auto editor = WhenModal<TfrmDiagObs>([&](TfrmDiagObs& e) {
+            save(e, "diagnostico-obs");
+            e.close();
+        });
+        Click(b, "btnDiagObs");
+    }
+    TfrmExames& vazio = Abrir(3);
+    save(vazio, "exames-sem-exames");
 }

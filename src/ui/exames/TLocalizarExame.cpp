@@ -90,6 +90,8 @@ TLocalizarExame::TLocalizarExame(CurrentObjects& objects, TBExame& exame, QWidge
     layout->addLayout(ButtonRow({}, {btnAjuda, btnFechar}));
     setFixedSize(980, 460);
 
+    m_txtLocalizar->setFocus();
+
     connect(m_txtLocalizar, &QLineEdit::textChanged, this, &TLocalizarExame::atualizarBotao);
     for (QRadioButton* r : {m_rbData, m_rbDiagnostico, m_rbObservacao})
         connect(r, &QRadioButton::clicked, this, &TLocalizarExame::atualizarBotao);
