@@ -16,6 +16,7 @@
 #include "settings/TBIniSettings.h"
 #include "ui/cadastros/TfrmCadastroPaciente.h"
 #include "ui/exame/TfrmExameAndamento.h"
+#include "ui/exames/TfrmExames.h"
 #include "ui/novoexame/TNovoExame.h"
 #include "ui/shell/CurrentObjects.h"
 #include "video/MultiCamChannel.h"
@@ -272,34 +273,42 @@ protected:
         return c.AsInteger("N");
     }
 
-    // From the patient screen: "Novo Exame", the Central 24 choices, OK; the exam window runs
-    // under the action given, and the dialog is closed afterwards.
-    void Exame(const std::function<void(TfrmExameAndamento&)>& naJanela) {
+    // From the patient screen: "Exames", "Novo", the Central 24 choices, OK; the exam window
+    // runs under the action given, and the dialogs are closed afterwards. Returns the exam the
+    // browser stands on once the new-exam dialog closed (0 for none).
+    int Exame(const std::function<void(TfrmExameAndamento&)>& naJanela) {
         TfrmCadastroPaciente cadastro(objects);
         cadastro.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&cadastro));
-        auto dialogo = WhenModal<TNovoExame>([&](TNovoExame& dlg) {
-            escolher(dlg, "cbNomeResponsavel", kMedica);
-            escolher(dlg, "cbOlho", "Olho Direito");
-            escolher(dlg, "cbPrograma", "Central 24º");
-            escolher(dlg, "cbEstrategia", "Limiar Completo");
-            escolher(dlg, "cbLimiarFoveal", "Ligado");
-            escolher(dlg, "cbFlutuacao", "Desligado");
-            escolher(dlg, "cbMonitoramentoFixacao", "Mancha Cega");
-            {
-                auto janela = WhenModal<TfrmExameAndamento>([&](TfrmExameAndamento& j) {
-                    naJanela(j);
-                    // A step that failed must not leave the test waiting on an open window.
-                    if (j.isVisible()) {
-                        ADD_FAILURE() << "the exam window was left open";
-                        j.done(QDialog::Rejected);
-                    }
-                });
-                Click(dlg, "btnOk");
-            }
-            Click(dlg, "btnCancelar");
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&cadastro));
+        int atual = 0;
+        auto browser = WhenModal<TfrmExames>([&](TfrmExames& b) {
+            auto dialogo = WhenModal<TNovoExame>([&](TNovoExame& dlg) {
+                escolher(dlg, "cbNomeResponsavel", kMedica);
+                escolher(dlg, "cbOlho", "Olho Direito");
+                escolher(dlg, "cbPrograma", "Central 24º");
+                escolher(dlg, "cbEstrategia", "Limiar Completo");
+                escolher(dlg, "cbLimiarFoveal", "Ligado");
+                escolher(dlg, "cbFlutuacao", "Desligado");
+                escolher(dlg, "cbMonitoramentoFixacao", "Mancha Cega");
+                {
+                    auto janela = WhenModal<TfrmExameAndamento>([&](TfrmExameAndamento& j) {
+                        naJanela(j);
+                        // A step that failed must not leave the test waiting on an open window.
+                        if (j.isVisible()) {
+                            ADD_FAILURE() << "the exam window was left open";
+                            j.done(QDialog::Rejected);
+                        }
+                    });
+                    Click(dlg, "btnOk");
+                }
+                Click(dlg, "btnCancelar");
+            });
+            Click(b, "btnNovo");
+            atual = b.Exame().HasCurrentExame() ? b.Exame().GetID() : 0;
+            Click(b, "btnFechar");
         });
-        Click(cadastro, "btnNovoExame");
+        Click(cadastro, "btnExames");
+        return atual;
     }
 
     // Waits for the set-up and starts; the foveal phase's report is answered with OK.
@@ -385,15 +394,17 @@ protected:
 
 } // namespace
 
-TEST_F(JanelaExameEndToEnd, AWholeCentral24ExamFromThePatientScreen) {
+TEST_F(JanelaExameEndToEnd, AWholeCentral24ExamFromTheExamBrowser) {
     ASSERT_NO_FATAL_FAILURE(IniciarSimulador({"--exit-after-exam"}));
     Mostrado m;
-    Exame([&](TfrmExameAndamento& janela) {
+    const int atual = Exame([&](TfrmExameAndamento& janela) {
         Iniciar(janela, messages);
         AteOFim(janela, messages, m);
     });
     SimuladorTerminouLimpo();
     ConfereSalvo(m);
+    // The exam browser stands on the exam just saved.
+    EXPECT_EQ(atual, m.salvo);
 }
 
 TEST_F(JanelaExameEndToEnd, AnExamCancelledHalfWaySavesNothing) {
