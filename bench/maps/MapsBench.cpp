@@ -2,8 +2,8 @@
 // statistical report paint for a Central 30 exam (numeric, points, grey, colour, 3-D and the
 // four deviation images). The OpenGL maps need a display: run under Xvfb.
 #include "ClinicalFields.h"
-#include "analysis/NormalRefSource.h"
 #include "core/AppHome.h"
+#include "exam/NormalRefSource.h"
 #include "gl/ExamMapSet.h"
 #include "gl/GLMapCapture.h"
 #include "gl/GLOffscreen.h"

@@ -3,12 +3,12 @@
 // Sets of Central 30 point indices written as text ("%0%1%2%": every index preceded and the
 // last one followed by a percent sign), the Central 24 subset and the blind-spot points.
 
+#include "exam/NormalRefSource.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
-
-using TArrayOfByte = std::vector<std::uint8_t>;
 
 constexpr int kCentral30Points = 76;
 constexpr int kCentral24Points = 54;

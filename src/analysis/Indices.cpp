@@ -149,12 +149,3 @@ GlobalIndices CalcIndices(TBNormalRef& normalRef, std::uint8_t age, std::uint8_t
     }
     return out;
 }
-
-GlobalIndices CalcIndices(TDMVovaveruze& dm, std::uint8_t age, std::uint8_t fluctuation,
-                          const QString& selector, const TArrayOfTMatExame& points,
-                          const QString& strategy, const QString& program, const QString& eye,
-                          T1Field field) {
-    TBNormalRef normalRef(dm);
-    return CalcIndices(normalRef, age, fluctuation, selector, points, strategy, program, eye,
-                       field);
-}

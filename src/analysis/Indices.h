@@ -12,7 +12,6 @@
 #include <vector>
 
 class TBNormalRef;
-class TDMVovaveruze;
 
 constexpr double kIndexNotComputed = -1.0;
 
@@ -70,11 +69,6 @@ double CalcCPSD(double psd, double sf, const QString& program);
 // program, the strategy and the fluctuation flag allow. Any failure shows "ERRO"; indices
 // computed before it keep their values, the others stay -1.
 GlobalIndices CalcIndices(TBNormalRef& normalRef, std::uint8_t age, std::uint8_t fluctuation,
-                          const QString& selector, const TArrayOfTMatExame& points,
-                          const QString& strategy, const QString& program, const QString& eye,
-                          T1Field field = T1Field::FromText);
-// The same with the norms of the database.
-GlobalIndices CalcIndices(TDMVovaveruze& dm, std::uint8_t age, std::uint8_t fluctuation,
                           const QString& selector, const TArrayOfTMatExame& points,
                           const QString& strategy, const QString& program, const QString& eye,
                           T1Field field = T1Field::FromText);

@@ -1,5 +1,7 @@
 #include "analysis/NormSetSelector.h"
 
+#include "exam/NormalRefSource.h"
+
 namespace {
 QString& selector() {
     static QString value;
@@ -18,7 +20,7 @@ void set(const QString& value) {
 }
 
 bool selectsFirstSet(const QString& value) {
-    return value == QLatin1String("0");
+    return NormalRefSource::SelectsFirstSet(value);
 }
 
 QString forStoredExam(const std::optional<QDateTime>& examDate,

@@ -7,6 +7,7 @@
 #include "core/VzError.h"
 #include "exam/PointListText.h"
 #include "records/DatabaseError.h"
+#include "records/TDNormalRef.h"
 #include "records/TDataSet.h"
 #include "records/TextLines.h"
 
@@ -121,7 +122,7 @@ ProgressionExam AnalyseExam(TDMVovaveruze& dm, const StoredRow& row, const QDate
     const bool leftEye = olho == kLeftEye;
 
     const TArrayOfTMatExame points = PointArrayFromText(row.pontos);
-    TBNormalRef norms(dm);
+    TBNormalRef norms(std::make_unique<TDNormalRef>(dm));
     if (!norms.LoadNorms(age, programa, normSet))
         throw VzError(QStringLiteral("normas por idade indisponíveis"));
     const ExamNorms examNorms =
@@ -131,7 +132,7 @@ ProgressionExam AnalyseExam(TDMVovaveruze& dm, const StoredRow& row, const QDate
         t1.push_back(PointT1(p, T1Field::FromText));
     exam.md = CalcMD(t1, examNorms);
 
-    TBNormalRef deviation(dm);
+    TBNormalRef deviation(std::make_unique<TDNormalRef>(dm));
     const QStringList total = programa == kCentral24
                                   ? deviation.TotalDeviation24(row.pontos, age, programa, leftEye)
                                   : deviation.TotalDeviation30(row.pontos, age, programa, leftEye);

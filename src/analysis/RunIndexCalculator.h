@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis/NormalRefSource.h"
 #include "engine/ExamRun.h"
+#include "exam/NormalRefSource.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,8 @@
 #include "analysis/TBNormalRef.h"
 
+#include "analysis/IndexList.h"
+
 #include "analysis/NormSetSelector.h"
-#include "analysis/TDNormalRef.h"
 #include "core/Convert.h"
 #include "core/VzError.h"
 
@@ -19,8 +20,6 @@ const QString kBlindSpotValue = QStringLiteral("%-100");
 }
 
 } // namespace
-
-TBNormalRef::TBNormalRef(TDMVovaveruze& dm) : m_source(std::make_unique<TDNormalRef>(dm)) {}
 
 TBNormalRef::TBNormalRef(std::unique_ptr<NormalRefSource> source) : m_source(std::move(source)) {}
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "analysis/NormalRefSource.h"
+#include "exam/NormalRefSource.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class TDMVovaveruze;
 
 // The age-matched normal values of one computation and the deviation lists built from them.
 // A point list is the exam's lines "x%y%T1[%T2[%T3]]"; a deviation list has one line "x%y%d"
@@ -19,8 +17,6 @@ class TDMVovaveruze;
 // no lines: nothing is ever computed from a missing normal value.
 class TBNormalRef {
 public:
-    // Reads the NormalRef table through the data module (TDNormalRef).
-    explicit TBNormalRef(TDMVovaveruze& dm);
     explicit TBNormalRef(std::unique_ptr<NormalRefSource> source);
     ~TBNormalRef();
     TBNormalRef(const TBNormalRef&) = delete;

@@ -11,6 +11,7 @@
 #include "core/Cp1252.h"
 #include "engine/UFuncoes.h"
 #include "exam/PointListText.h"
+#include "records/TDNormalRef.h"
 #include "records/TextLines.h"
 
 #include <QFile>
@@ -97,16 +98,17 @@ Analysis analyse(TDMVovaveruze& dm, const Request& r) {
     Analysis a;
     // Point lines that are not numbers stop the analysis before anything is reported.
     const TArrayOfTMatExame points = PointArrayFromText(r.lines);
-    a.indices = CalcIndices(dm, r.age, r.fluctuation, NormSetSelector::value(), points, r.strategy,
-                            r.program, r.eye);
+    TBNormalRef norms(std::make_unique<TDNormalRef>(dm));
+    a.indices = CalcIndices(norms, r.age, r.fluctuation, NormSetSelector::value(), points,
+                            r.strategy, r.program, r.eye);
     if (!IndicesEligible(r.program, r.strategy))
         return a;
     const bool leftEye = EyeFlagFromName(r.eye) != 0;
     const bool central24 = r.program == kCentral24;
-    TBNormalRef total(dm);
+    TBNormalRef total(std::make_unique<TDNormalRef>(dm));
     a.total = central24 ? total.TotalDeviation24(r.lines, r.age, r.program, leftEye)
                         : total.TotalDeviation30(r.lines, r.age, r.program, leftEye);
-    TBNormalRef pattern(dm);
+    TBNormalRef pattern(std::make_unique<TDNormalRef>(dm));
     a.pattern = central24 ? pattern.PatternDeviation24(r.lines, r.age, r.program, leftEye)
                           : pattern.PatternDeviation30(r.lines, r.age, r.program, leftEye);
     if (a.total.isEmpty() || a.pattern.isEmpty())

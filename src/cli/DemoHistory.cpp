@@ -1,7 +1,7 @@
 #include "cli/DemoHistory.h"
 
 #include "analysis/RunIndexCalculator.h"
-#include "analysis/TDNormalRef.h"
+#include "records/TDNormalRef.h"
 #include "cli/ExamSession.h"
 #include "cli/InProcessExam.h"
 #include "cli/NewExam.h"

@@ -2,7 +2,6 @@
 
 #include "analysis/NormSetSelector.h"
 #include "analysis/PointListCheck.h"
-#include "analysis/TDNormalRef.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliMessageService.h"
 #include "cli/CommandTable.h"
@@ -10,6 +9,7 @@
 #include "gl/ExamMapSet.h"
 #include "gl/GLOffscreen.h"
 #include "records/TBExame.h"
+#include "records/TDNormalRef.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "cli/RunCommands.h"
 
 #include "analysis/RunIndexCalculator.h"
-#include "analysis/TDNormalRef.h"
+#include "records/TDNormalRef.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliMessageService.h"
 #include "cli/CommandTable.h"

@@ -7,6 +7,7 @@
 #include "core/Convert.h"
 #include "core/VzError.h"
 #include "exam/PointListText.h"
+#include "records/TDNormalRef.h"
 #include "records/TDataSet.h"
 #include "records/TextLines.h"
 
@@ -37,7 +38,7 @@ void Analyse(TDMVovaveruze& dm, OpvExam& exam, const QStringList& lines) {
     const bool leftEye = exam.olho == kLeftEye;
     const bool central24 = exam.programa == kCentral24;
 
-    TBNormalRef norms(dm);
+    TBNormalRef norms(std::make_unique<TDNormalRef>(dm));
     if (!norms.LoadNorms(age, exam.programa, exam.normSet))
         return;
     const ExamNorms examNorms =
@@ -45,11 +46,11 @@ void Analyse(TDMVovaveruze& dm, OpvExam& exam, const QStringList& lines) {
     if (examNorms.normals.size() < exam.pontos.size())
         return;
 
-    TBNormalRef total(dm);
+    TBNormalRef total(std::make_unique<TDNormalRef>(dm));
     const QStringList totalLines = central24
                                        ? total.TotalDeviation24(lines, age, exam.programa, leftEye)
                                        : total.TotalDeviation30(lines, age, exam.programa, leftEye);
-    TBNormalRef pattern(dm);
+    TBNormalRef pattern(std::make_unique<TDNormalRef>(dm));
     const QStringList patternLines =
         central24 ? pattern.PatternDeviation24(lines, age, exam.programa, leftEye)
                   : pattern.PatternDeviation30(lines, age, exam.programa, leftEye);
@@ -73,8 +74,9 @@ void Analyse(TDMVovaveruze& dm, OpvExam& exam, const QStringList& lines) {
     }
 
     const TArrayOfTMatExame points = PointArrayFromText(lines);
-    const GlobalIndices indices = CalcIndices(dm, age, exam.flutuacao ? 1 : 0, exam.normSet, points,
-                                              exam.estrategia, exam.programa, exam.olho);
+    TBNormalRef indexNorms(std::make_unique<TDNormalRef>(dm));
+    const GlobalIndices indices = CalcIndices(indexNorms, age, exam.flutuacao ? 1 : 0, exam.normSet,
+                                              points, exam.estrategia, exam.programa, exam.olho);
     if (indices.md == kIndexNotComputed || indices.psd == kIndexNotComputed)
         return;
     exam.md = indices.md;

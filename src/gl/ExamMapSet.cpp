@@ -1,7 +1,7 @@
 #include "gl/ExamMapSet.h"
 
 #include "analysis/Indices.h"
-#include "analysis/NormalRefSource.h"
+#include "exam/NormalRefSource.h"
 #include "analysis/TBNormalRef.h"
 #include "gl/GLMapCapture.h"
 #include "gl/GLMapScene.h"

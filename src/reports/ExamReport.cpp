@@ -1,6 +1,6 @@
 #include "reports/ExamReport.h"
 
-#include "analysis/TDNormalRef.h"
+#include "records/TDNormalRef.h"
 #include "core/VzError.h"
 #include "gl/ExamMapSet.h"
 #include "reports/ExamMapData.h"

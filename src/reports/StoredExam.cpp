@@ -2,11 +2,13 @@
 
 #include "analysis/Indices.h"
 #include "analysis/NormSetSelector.h"
+#include "analysis/TBNormalRef.h"
 #include "core/Convert.h"
 #include "core/Nearest.h"
 #include "core/VzError.h"
 #include "exam/PointListText.h"
 #include "records/TBExame.h"
+#include "records/TDNormalRef.h"
 #include "records/TDataSet.h"
 #include "records/TextLines.h"
 
@@ -91,9 +93,11 @@ StoredExamView ReadStoredExam(TDMVovaveruze& dm, TBExame& exame) {
         // when it loads the points.
         points.clear();
     }
-    if (!points.empty())
-        indices = CalcIndices(dm, Byte(exame.GetIdade()), fluctuation ? 1 : 0, view.normSet, points,
-                              d.estrategia, d.programa, d.olho);
+    if (!points.empty()) {
+        TBNormalRef norms(std::make_unique<TDNormalRef>(dm));
+        indices = CalcIndices(norms, Byte(exame.GetIdade()), fluctuation ? 1 : 0, view.normSet,
+                              points, d.estrategia, d.programa, d.olho);
+    }
     d.md = indices.md;
     d.psd = indices.psd;
     d.sf = indices.sf;

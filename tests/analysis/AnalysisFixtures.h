@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/NormalRefSource.h"
+#include "exam/NormalRefSource.h"
 #include "engine/UFuncoes.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // Total and pattern deviations of Central 30 and Central 24 exams against normal arrays given
 // directly; the database row is read by TDNormalRef, tested with a real database.
+#include "analysis/IndexList.h"
 #include "analysis/TBNormalRef.h"
 #include "AnalysisFixtures.h"
 #include "QtPrinters.h"

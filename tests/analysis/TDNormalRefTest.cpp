@@ -1,6 +1,6 @@
 // Reading the NormalRef row from a real embedded database: which row, which set, and what a
 // failure leaves behind.
-#include "analysis/TDNormalRef.h"
+#include "records/TDNormalRef.h"
 #include "AnalysisFixtures.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
@@ -104,10 +104,11 @@ TEST(TDNormalRef, FailureTellsTheOperatorAndKeepsTheArrays) {
 TEST(TDNormalRef, WithoutAConnectionNothingIsComputed) {
     TDMVovaveruze closed;
     ScriptedMessageService messages;
-    TBNormalRef ref(closed);
+    TBNormalRef ref(std::make_unique<TDNormalRef>(closed));
     EXPECT_TRUE(ref.TotalDeviation30({"3%3%30"}, 50, "Central 30º", false).isEmpty());
-    const GlobalIndices g = CalcIndices(closed, 50, 1, "1", TArrayOfTMatExame(76),
-                                        "Limiar Completo", "Central 30º", "Olho Direito");
+    TBNormalRef norms(std::make_unique<TDNormalRef>(closed));
+    const GlobalIndices g = CalcIndices(norms, 50, 1, "1", TArrayOfTMatExame(76), "Limiar Completo",
+                                        "Central 30º", "Olho Direito");
     EXPECT_EQ(g.md, kIndexNotComputed);
     EXPECT_EQ(messages.texts(), (QStringList{kError, kError, "ERRO"}));
 }
@@ -115,7 +116,7 @@ TEST(TDNormalRef, WithoutAConnectionNothingIsComputed) {
 TEST(TDNormalRef, ShippedNormsGiveTheDeviationsOfTheDatabaseRow) {
     TempDatabase db; // the shipped norms
     NormSetSelectorScope selector("0");
-    TBNormalRef ref(db.DataModule());
+    TBNormalRef ref(std::make_unique<TDNormalRef>(db.DataModule()));
     const std::vector<QPoint> grid = ProgramGrid("C30.txt");
     const QStringList total =
         ref.TotalDeviation30(PointLines(grid, std::vector<int>(76, 0)), 63, "Central 30º", true);

@@ -1,7 +1,7 @@
 #include "ui/exame/TfrmExameAndamento.h"
 
 #include "analysis/RunIndexCalculator.h"
-#include "analysis/TDNormalRef.h"
+#include "records/TDNormalRef.h"
 #include "core/MessageService.h"
 #include "core/VzError.h"
 #include "engine/DeviceFrames.h"

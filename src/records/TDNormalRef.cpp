@@ -1,6 +1,5 @@
-#include "analysis/TDNormalRef.h"
+#include "records/TDNormalRef.h"
 
-#include "analysis/NormSetSelector.h"
 #include "core/Convert.h"
 #include "core/MessageService.h"
 #include "core/VzError.h"
@@ -42,7 +41,7 @@ bool TDNormalRef::LoadNorms(std::uint8_t age, const QString&, const QString& sel
         query.Open();
         if (query.IsEmpty())
             throw VzError(QStringLiteral("Nenhuma linha de normas (NormalRef) para a idade"));
-        const bool first = NormSetSelector::selectsFirstSet(selector);
+        const bool first = NormalRefSource::SelectsFirstSet(selector);
         TArrayOfByte normals = parseBlob(query.AsString(first ? "Arquivo" : "Arquivo_2"));
         TArrayOfByte spreads = parseBlob(query.AsString(first ? "Variancia" : "Variancia_2"));
         query.Close();

@@ -1,16 +1,19 @@
 #pragma once
 
-#include "analysis/IndexList.h"
-
 #include <QString>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
-// Where a TBNormalRef takes its normal and spread arrays from: the NormalRef table
-// (TDNormalRef) or arrays given directly.
+using TArrayOfByte = std::vector<std::uint8_t>;
+
+// Where the analysis takes its normal and spread arrays from: the NormalRef table of the
+// database (records' TDNormalRef) or arrays given directly. The analysis sees only this.
 class NormalRefSource {
 public:
     virtual ~NormalRefSource() = default;
+    // The normative selector "0" reads the first set of norms, any other text the second.
+    static bool SelectsFirstSet(const QString& selector) { return selector == QLatin1String("0"); }
     // Loads the row for the age and the selector; false (after telling the operator) when it
     // could not, the arrays then keeping what they held.
     virtual bool LoadNorms(std::uint8_t age, const QString& program, const QString& selector) = 0;
