@@ -17,6 +17,8 @@
 #include "ui/common/Guarded.h"
 #include "ui/common/MessageBoxService.h"
 #include "ui/common/THelpViewer.h"
+#include "ui/progressao/ExportarDicom.h"
+#include "ui/progressao/TfrmProgressao.h"
 #include "ui/viewer/TOGLPanel.h"
 #include "ui/viewer/TReportPrinter.h"
 
@@ -242,6 +244,10 @@ void TGLMap3D::FormCreate() {
     gbDiagnostico->setObjectName(QStringLiteral("gbDiagnostico"));
     bitbtnDiagObs = NewButton(this, "bitbtnDiagObs", QStringLiteral("&Diagnóstico/Obs"));
     (new QVBoxLayout(gbDiagnostico))->addWidget(bitbtnDiagObs);
+    bitbtnExportarDicom = NewButton(this, "bitbtnExportarDicom", QStringLiteral("Exportar DICOM"));
+    bitbtnProgressao = NewButton(this, "bitbtnProgressao", QStringLiteral("Pro&gressão"));
+    gbDiagnostico->layout()->addWidget(bitbtnExportarDicom);
+    gbDiagnostico->layout()->addWidget(bitbtnProgressao);
 
     btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("A&juda"));
     btnFechar = NewButton(this, "btnFechar", QStringLiteral("&Fechar"));
@@ -275,12 +281,21 @@ void TGLMap3D::FormCreate() {
     OnClick(bitbtnImprimir, this, &TGLMap3D::bitbtnImprimirClick);
     OnClick(bitbtnDiagObs, this, &TGLMap3D::bitbtnDiagObsClick);
     OnClick(btnFechar, this, &TGLMap3D::btnFecharClick);
+    for (auto [button, action] : {std::pair{bitbtnExportarDicom, &m_exportarDicom},
+                                  std::pair{bitbtnProgressao, &m_progressao}})
+        connect(button, &QPushButton::clicked, this, [this, action] {
+            RunGuarded([this, action] {
+                if (*action)
+                    (*action)(this);
+            });
+        });
     OnClick(btnAjuda, this, &TGLMap3D::btnAjudaClick);
 
     // Until the exam is shown: the numeric map, no map options, no 3-D print.
     RunGuarded([this] { DrawLegend(); });
     SetMapOptions(false);
     SetDiagObsEditor({});
+    SetExamActions({}, {});
     ShowPanel();
 }
 
@@ -307,6 +322,13 @@ void TGLMap3D::SetDiagObsEditor(DiagObsEditor editor) {
     m_diagObsEditor = std::move(editor);
     bitbtnDiagObs->setEnabled(bool(m_diagObsEditor));
     bitbtnDiagObs->setToolTip(m_diagObsEditor ? QString() : kSemEditor);
+}
+
+void TGLMap3D::SetExamActions(ExamAction exportarDicom, ExamAction progressao) {
+    m_exportarDicom = std::move(exportarDicom);
+    m_progressao = std::move(progressao);
+    bitbtnExportarDicom->setEnabled(bool(m_exportarDicom));
+    bitbtnProgressao->setEnabled(bool(m_progressao));
 }
 
 void TGLMap3D::SetReportPrinter(TReportPrinter* printer) {
@@ -785,4 +807,13 @@ void LoadStoredExam(TGLMap3D& viewer, TDMVovaveruze& dm, TBExame& exame) {
     viewer.setWindowTitle(stored.data.programa + QStringLiteral(" - ") + stored.data.estrategia);
 
     SetExamMapImages(viewer, stored.data);
+
+    const int idExame = exame.GetID();
+    const int idPaciente = exame.GetIDPaciente();
+    const TExamMapData& d = stored.data;
+    viewer.SetExamActions([&dm, idExame](QWidget* parent) { ExportarDicom(parent, dm, idExame); },
+                          [&dm, idPaciente, d](QWidget* parent) {
+                              AbrirProgressao(parent, dm, idPaciente, d.nomePaciente, d.olho,
+                                              d.programa);
+                          });
 }

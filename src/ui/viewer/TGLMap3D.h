@@ -63,6 +63,11 @@ public:
         std::function<void(QWidget* parent, QStringList& diagnostico, QStringList& observacao)>;
     void SetDiagObsEditor(DiagObsEditor editor);
 
+    // "Exportar DICOM" and "Progressão", which the opener of a stored exam provides; without
+    // one the button stays disabled.
+    using ExamAction = std::function<void(QWidget* parent)>;
+    void SetExamActions(ExamAction exportarDicom, ExamAction progressao);
+
     // Where the reports go (default: the preview and printer dialogs) and how the OpenGL maps
     // are drawn for them (default: off screen). Neither is owned.
     void SetReportPrinter(TReportPrinter* printer);
@@ -129,6 +134,7 @@ private:
     bool m_shown = false;
     bool m_mapsUsable = false;
     DiagObsEditor m_diagObsEditor;
+    ExamAction m_exportarDicom, m_progressao;
     TReportPrinter* m_printer;
     ProgramMapCapture* m_capture;
     std::unique_ptr<TReportPrinter> m_ownPrinter;
@@ -153,6 +159,7 @@ private:
     // Printing and the rest.
     QRadioButton *rbImprimir1, *rbImprimir2, *rbImprimir3, *rbImprimir4;
     QPushButton *bitbtnVisualizarImpressao, *bitbtnImprimir, *bitbtnDiagObs, *btnFechar, *btnAjuda;
+    QPushButton *bitbtnExportarDicom, *bitbtnProgressao;
 };
 
 class TBExame;
