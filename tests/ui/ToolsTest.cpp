@@ -377,15 +377,26 @@ TEST_F(ToolsTest, TheAboutWindowShowsTheStampedVersionAndTheBoardTheSettingsChoo
         << versao.toStdString();
     EXPECT_EQ(sobre.size(), QSize(TfrmSobre::kLargura, TfrmSobre::kAltura));
 
-    // The link opens the maker's address and leaves the window; a click elsewhere closes it.
+    // No address known: no link. With one, the link opens it and leaves the window; a click
+    // elsewhere closes it.
+    const QString daCompilacao = TfrmSobre::EnderecoWeb();
+    sobre.close();
+    TfrmSobre::DefinirEnderecoWeb({});
+    Show(sobre);
+    EXPECT_FALSE(Find<QLabel>(sobre, "lbLink").isVisible());
+    sobre.close();
+    TfrmSobre::DefinirEnderecoWeb(QStringLiteral("www.example.org"));
+    Show(sobre);
     auto& link = Find<QLabel>(sobre, "lbLink");
+    ASSERT_TRUE(link.isVisible());
     EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(&link, Qt::LeftButton, Qt::NoModifier, link.rect().center());
     ASSERT_EQ(launcher.opened.size(), 1);
-    EXPECT_EQ(launcher.opened[0].host(), QUrl::fromUserInput(TfrmSobre::EnderecoWeb()).host());
+    EXPECT_EQ(launcher.opened[0].host(), "www.example.org");
     EXPECT_TRUE(sobre.isVisible());
     QTest::mouseClick(&Find<QLabel>(sobre, "lblVideoDeviceName"), Qt::LeftButton);
     EXPECT_FALSE(sobre.isVisible());
+    TfrmSobre::DefinirEnderecoWeb(daCompilacao);
 }
 
 TEST_F(ToolsTest, TheMainWindowsTitleAreaOpensTheAboutWindowFromStartUp) {

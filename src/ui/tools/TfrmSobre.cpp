@@ -14,13 +14,26 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+namespace {
+QString& enderecoWeb() {
+    static QString endereco = QStringLiteral(VZ800_SUPPORT_URL).trimmed();
+    return endereco;
+}
+} // namespace
+
 QString TfrmSobre::TelefoneSuporte(const QString& configurado) {
-    return configurado.trimmed().isEmpty() ? QStringLiteral(VZ800_SUPPORT_PHONE)
-                                           : configurado.trimmed();
+    if (!configurado.trimmed().isEmpty())
+        return configurado.trimmed();
+    const QString daCompilacao = QStringLiteral(VZ800_SUPPORT_PHONE).trimmed();
+    return daCompilacao.isEmpty() ? QStringLiteral("não informado") : daCompilacao;
 }
 
 QString TfrmSobre::EnderecoWeb() {
-    return QStringLiteral(VZ800_SUPPORT_URL);
+    return enderecoWeb();
+}
+
+void TfrmSobre::DefinirEnderecoWeb(const QString& endereco) {
+    enderecoWeb() = endereco.trimmed();
 }
 
 QString TfrmSobre::VideoDeviceName(const QString& boardType) {
@@ -61,6 +74,7 @@ TfrmSobre::TfrmSobre(CurrentObjects& objects, QWidget* parent)
     m_lblSuport = NewLabel(this, "lblSuport", QString());
     auto* link = new TLinkLabel(EnderecoWeb(), this);
     link->setObjectName(QStringLiteral("lbLink"));
+    m_lbLink = link;
 
     auto* campimetro = new QHBoxLayout;
     campimetro->setSpacing(6);
@@ -105,6 +119,8 @@ void TfrmSobre::showEvent(QShowEvent* event) {
     }
     m_lblVideoDeviceName->setText(VideoDeviceName(boardType));
     m_lblSuport->setText(QStringLiteral("Suporte Técnico: ") + TelefoneSuporte(telefone));
+    m_lbLink->setText(EnderecoWeb());
+    m_lbLink->setVisible(!EnderecoWeb().isEmpty());
     CentreOnScreen(*this);
     QDialog::showEvent(event);
 }

@@ -23,10 +23,14 @@ public:
     static constexpr int kLargura = 304;
     static constexpr int kAltura = 161;
     // Installation data of the maker, set for a build with the CMake cache variables
-    // VZ800_SUPPORT_PHONE and VZ800_SUPPORT_URL. The telephone configured for the installation
-    // (VIDEO/SupportPhone, which the frame-grabber's message gives too) comes first.
+    // VZ800_SUPPORT_PHONE and VZ800_SUPPORT_URL (empty unless a build sets them: no number or
+    // address is made up). The telephone configured for the installation (VIDEO/SupportPhone,
+    // which the frame-grabber's message gives too) comes first; with none, "não informado".
     static QString TelefoneSuporte(const QString& configurado = {});
+    // The web address; empty hides the link.
     static QString EnderecoWeb();
+    // Replaces the build's web address for this run (an installation that learns it later).
+    static void DefinirEnderecoWeb(const QString& endereco);
 
     // The eye monitor the settings choose: any VIDEO BoardType but "0" is the frame-grabber
     // board, "0" the capture device.
@@ -43,4 +47,5 @@ private:
     QLabel* m_lblNumVersion;
     QLabel* m_lblVideoDeviceName;
     QLabel* m_lblSuport;
+    QLabel* m_lbLink;
 };
