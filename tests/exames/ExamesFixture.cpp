@@ -21,6 +21,8 @@ int Gravar(TDMVovaveruze& dm, int idPaciente, const QDate& data, const QString& 
                      ClinicalPointList(ClinicalField::Normal, "C30.txt", olho == "Olho Esquerdo"));
     v.data = data;
     v.olho = olho;
+    // The point lists hold one value per point: no retested points, so no fluctuation.
+    v.flutuacao = QStringLiteral("Desligado");
     v.diagnostico = diagnostico;
     v.observacao = observacao;
     TBExame exame(dm);
