@@ -1,6 +1,7 @@
 // How long the operator waits for the exam browser of a patient with a long history: 1,000
 // exams of one patient in the benchmarks' register of 500,000 exams. The goal is under 300 ms
-// from "Exames" to the shown window standing on the newest exam.
+// from "Exames" to the shown window standing on the newest exam. Also the exam search over the
+// whole register, by diagnosis and by date.
 #include "BenchRegister.h"
 #include "core/AppHome.h"
 #include "core/MessageService.h"
@@ -142,6 +143,27 @@ void BM_AbrirExamesDe1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AbrirExamesDe1000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The search dialog over every patient's exams: the first page of the matches, as its grid shows.
+void BM_LocalizarPorDiagnostico(benchmark::State& state) {
+    Ambiente& env = Env();
+    TBExame exame(env.dm);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(exame.FindByDiagnostico(QStringLiteral("%glauc%")));
+        benchmark::DoNotOptimize(env.dm.IBQueryExame.FetchMore(TDataSetModel::kPagina));
+    }
+}
+BENCHMARK(BM_LocalizarPorDiagnostico)->Unit(benchmark::kMillisecond);
+
+void BM_LocalizarPorData(benchmark::State& state) {
+    Ambiente& env = Env();
+    TBExame exame(env.dm);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(exame.FindByData(QDate(2019, 3, 5)));
+        benchmark::DoNotOptimize(env.dm.IBQueryExame.FetchMore(TDataSetModel::kPagina));
+    }
+}
+BENCHMARK(BM_LocalizarPorData)->Unit(benchmark::kMillisecond);
 
 class Silent : public MessageService {
 public:

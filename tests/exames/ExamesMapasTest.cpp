@@ -2,12 +2,15 @@
 // its reports and its diagnosis editor, as the browser opens them.
 #include "ExamesFixture.h"
 #include "ViewerFixture.h"
+#include "analysis/NormSetSelector.h"
+#include "records/TDataSet.h"
 #include "reports/TqrRelatorio2.h"
 #include "ui/common/TDBGrid.h"
 #include "ui/exames/TLocalizarExame.h"
 #include "ui/exames/TfrmDiagObs.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -142,4 +145,36 @@ TEST_F(ExamesMapasTest, TheDiagnosisEditedInTheViewerIsStoredAndLeavesTheReportW
     // The edit is on the disk.
     db.Reconnect();
     EXPECT_EQ(Coluna(examesMaria[1], "DIAGNOSTICO"), "Glaucoma moderado\r\n");
+}
+
+// The exam's normative set: the second one unless the norms were brought up to date
+// (DATA_ATUALIZACAO) after the exam was made.
+TEST_F(ExamesMapasTest, TheNormativeSetFollowsTheExamsDateAndItsUpdate) {
+    struct Case {
+        QVariant atualizacao;
+        const char* conjunto;
+    };
+    const Case cases[] = {
+        {QVariant(), "1"},
+        {QDateTime(QDate(2024, 6, 12), QTime(8, 0)), "0"},
+        {QDateTime(QDate(2024, 6, 10), QTime(23, 0)), "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.atualizacao.toString().toStdString());
+        {
+            TDataSet q(dm(), "atualizacao", "UPDATE EXAME SET DATA_ATUALIZACAO = :D WHERE ID = :E");
+            q.SetParam("D", c.atualizacao);
+            q.SetParam("E", examesMaria.last());
+            q.ExecSQL();
+        }
+        TfrmExames& b = Abrir(0);
+        ASSERT_EQ(IdAtual(), examesMaria.last());
+        QString conjunto;
+        {
+            auto viewer = NoVisualizador([&](TGLMap3D&) { conjunto = NormSetSelector::value(); });
+            Click(b, "btnMapas");
+        }
+        EXPECT_EQ(conjunto, c.conjunto);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }
