@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Convert.h"
 #include "core/VzError.h"
+#include "engine/ProgramaPersonalizado.h"
 #include "engine/UConstantes.h"
 #include "engine/UFuncoes.h"
 #include "records/TBDate.h"
@@ -12,6 +13,8 @@
 #include "settings/TBIniSettings.h"
 #include "setup/NovoExame.h"
 #include "setup/TNDataObject.h"
+
+#include <QDir>
 
 namespace {
 
@@ -26,6 +29,25 @@ QString choice(const QString& chosen, Vocabulario lista, const TBIniSettings& se
         return chosen;
     }
     return items[SettingsRange::Whole(settings, key, 0, int(items.size()) - 1)];
+}
+
+// The program list's name, or "Personalizado" for a personal program, which it looks up.
+QString programName(const QString& chosen, const TBIniSettings& settings,
+                    std::optional<TProgr>& personalizado) {
+    const QStringList items = ListaVocabulario(Vocabulario::Programa);
+    if (chosen.isEmpty() || items.contains(chosen))
+        return choice(chosen, Vocabulario::Programa, settings, TBIniSettings::Program,
+                      QStringLiteral("Programa"));
+    if (!personalizado) {
+        try {
+            personalizado = ProgramaPersonalizado::Procurar(ProgramaPersonalizado::Pasta(), chosen);
+        } catch (const ProgramaPersonalizado::ProgramaNaoEncontrado& e) {
+            throw VzError(QStringLiteral("Programa \"%1\" não existe; as opções são: %2, ou um "
+                                         "programa personalizado pelo nome. %3")
+                              .arg(chosen, items.join(QStringLiteral(", ")), e.message()));
+        }
+    }
+    return ProgramNameFromIndex(kPersonalizado);
 }
 
 } // namespace
@@ -55,10 +77,15 @@ void NewExam::FetchEarlierExam(TDMVovaveruze& dm, const TBIniSettings& s) {
     n.SetIdPaciente(idPaciente);
     n.SetEstrategia(choice(estrategia, Vocabulario::Estrategia, s, TBIniSettings::Strategy,
                            QStringLiteral("Estratégia")));
-    n.SetNomePrograma(choice(programa, Vocabulario::Programa, s, TBIniSettings::Program,
-                             QStringLiteral("Programa")));
+    n.SetNomePrograma(programName(programa, s, personalizado));
     n.SetNomeOlho(choice(olho, Vocabulario::Olho, s, TBIniSettings::Eye, QStringLiteral("Olho")));
     anteriores = NovoExame::ExameAnterior(dm, n);
+    // Every personal program is stored as "Personalizado": the earlier one must be this one.
+    if (anteriores && personalizado)
+        ProgramaPersonalizado::ConferirExameAnterior(
+            *anteriores,
+            ProgramaPersonalizado::LerPontos(
+                QDir(ProgramaPersonalizado::Pasta()).filePath(personalizado->arquivoPontos)));
 }
 
 void NewExam::Prepare(const TBIniSettings& s, TEstadoExame& state, TDataObject& dados) const {
@@ -71,8 +98,8 @@ void NewExam::Prepare(const TBIniSettings& s, TEstadoExame& state, TDataObject& 
     n.SetResponsavel(responsavel);
     n.SetNomeOlho(choice(olho, Vocabulario::Olho, s, TBIniSettings::Eye, QStringLiteral("Olho")));
     n.SetOlho(int(ListaVocabulario(Vocabulario::Olho).indexOf(n.GetNomeOlho())));
-    n.SetNomePrograma(choice(programa, Vocabulario::Programa, s, TBIniSettings::Program,
-                             QStringLiteral("Programa")));
+    std::optional<TProgr> pessoal = personalizado;
+    n.SetNomePrograma(programName(programa, s, pessoal));
     n.SetPrograma(NovoExame::IndicePrograma(n.GetNomePrograma()));
     n.SetEstrategia(choice(estrategia, Vocabulario::Estrategia, s, TBIniSettings::Strategy,
                            QStringLiteral("Estratégia")));
@@ -92,8 +119,17 @@ void NewExam::Prepare(const TBIniSettings& s, TEstadoExame& state, TDataObject& 
         int(ListaVocabulario(Vocabulario::LimiarFoveal)
                 .indexOf(choice(limiarFoveal, Vocabulario::LimiarFoveal, s,
                                 TBIniSettings::FovealThreshold, QStringLiteral("Limiar foveal")))));
-    n.SetFlutuacao(choice(flutuacao, Vocabulario::Flutuacao, s, TBIniSettings::Fluctuation,
-                          QStringLiteral("Flutuação")));
+    // A personal program has no points to re-determine: the dialog turns the fluctuation off
+    // and locks it.
+    if (pessoal) {
+        if (flutuacao == QLatin1String("Ligado"))
+            throw VzError(QStringLiteral("Programas personalizados não medem a flutuação "
+                                         "(--fluctuation Desligado)."));
+        n.SetFlutuacao(QStringLiteral("Desligado"));
+    } else {
+        n.SetFlutuacao(choice(flutuacao, Vocabulario::Flutuacao, s, TBIniSettings::Fluctuation,
+                              QStringLiteral("Flutuação")));
+    }
     n.SetTamEstimulo(choice(tamEstimulo, Vocabulario::TamEstimulo, s, TBIniSettings::StimulusSize,
                             QStringLiteral("Tamanho do estímulo")));
     n.SetCorEstimulo(choice(corEstimulo, Vocabulario::CorEstimulo, s, TBIniSettings::StimulusColor,
@@ -107,4 +143,6 @@ void NewExam::Prepare(const TBIniSettings& s, TEstadoExame& state, TDataObject& 
     n.SetIdade(QString::number(TBDate::IdadeEm(nascimento, Clock::current().today())));
     n.SetDataNascimento(TBDate::FormatDate(nascimento));
     NovoExame::Preparar(n, anteriores, s, state, dados);
+    if (pessoal)
+        ProgramaPersonalizado::Selecionar(state, *pessoal, -1);
 }

@@ -64,7 +64,9 @@ void NovoExame::Preparar(TNDataObject& n, const std::optional<QStringList>& ante
     if (n.GetResponsavel().isEmpty())
         throw RecusaExame(QStringLiteral("Favor selecionar o nome do responsável pelo exame."));
     conferirLista(n.GetNomeOlho(), Vocabulario::Olho, QStringLiteral("Olho"));
-    conferirLista(n.GetNomePrograma(), Vocabulario::Programa, QStringLiteral("Programa"));
+    // A personal program is chosen in its own window, after these checks.
+    if (n.GetNomePrograma() != ProgramNameFromIndex(kPersonalizado))
+        conferirLista(n.GetNomePrograma(), Vocabulario::Programa, QStringLiteral("Programa"));
     conferirLista(n.GetEstrategia(), Vocabulario::Estrategia, QStringLiteral("Estratégia"));
     conferirLista(n.GetMonitoramento(), Vocabulario::Monitoramento,
                   QStringLiteral("Monitoramento de fixação"));

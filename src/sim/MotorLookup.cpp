@@ -2,6 +2,7 @@
 
 #include "core/VzError.h"
 #include "engine/DeviceFrames.h"
+#include "engine/ProgramaPersonalizado.h"
 #include "engine/UFuncoes.h"
 
 #include <QDir>
@@ -12,8 +13,9 @@ namespace {
 // The blind-spot search moves in 2-degree steps up to 10 degrees from its start.
 constexpr double kSearchStep = 2.0;
 constexpr int kSearchSteps = 5;
-// The fallback lattice: whole degrees over the whole bowl the mirror reaches.
-constexpr int kLatticeReach = 80;
+// The fallback lattice: whole degrees over the whole bowl the mirror reaches, which is as far
+// as a personal program's grid may go.
+constexpr int kLatticeReach = ProgramaPersonalizado::kAnguloMaximo;
 // The fine scan around the nearest lattice position.
 constexpr double kScanStep = 0.05;
 constexpr int kScanSteps = 30;
@@ -48,6 +50,7 @@ std::vector<QPointF> MotorLookup::BlindSpotSearch(double centreX, double centreY
 }
 
 void MotorLookup::addShippedPositions(const QString& programFolder) {
+    m_programFolder = programFolder;
     const QDir dir(programFolder);
     for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
         for (const QPoint& p : ReadGridCoordinates(ReadProgramFile(dir.filePath(name))))
@@ -57,6 +60,22 @@ void MotorLookup::addShippedPositions(const QString& programFolder) {
         for (const QPointF& p : BlindSpotSearch(side, -1.5))
             add(p.x(), p.y());
     }
+    addPersonalPositions();
+}
+
+void MotorLookup::addPersonalPositions() {
+    if (m_programFolder.isEmpty())
+        return;
+    const QDir dir(m_programFolder + QStringLiteral("/Personalizado"));
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.pontos")}, QDir::Files, QDir::Name)) {
+        try {
+            for (const QPoint& p : ReadGridCoordinates(ReadProgramFile(dir.filePath(name))))
+                add(p.x(), p.y());
+        } catch (const VzError&) {
+            // A file the workstation would not run either; its points are searched if sent.
+        }
+    }
 }
 
 QPointF MotorLookup::position(int motorH, int motorV) {
@@ -64,8 +83,12 @@ QPointF MotorLookup::position(int motorH, int motorV) {
     const auto it = m_exact.constFind(k);
     if (it != m_exact.constEnd())
         return *it;
-    // A position met once (a personal program's point) comes back again at every threshold
-    // step: search it once.
+    // A personal program saved since the start comes back exactly too.
+    addPersonalPositions();
+    const auto saved = m_exact.constFind(k);
+    if (saved != m_exact.constEnd())
+        return *saved;
+    // A position met once comes back again at every threshold step: search it once.
     const QPointF found = search(motorH, motorV);
     m_exact.insert(k, found);
     return found;

@@ -18,7 +18,8 @@ public:
     // Registers positions the workstation can send; the first one registered wins when two
     // share their motor values.
     void add(double x, double y);
-    // Every point of every test program in the folder, and the blind-spot search of both eyes.
+    // Every point of every test program in the folder and of every personal program in its
+    // Personalizado folder, and the blind-spot search of both eyes.
     void addShippedPositions(const QString& programFolder);
 
     // The values as "X" and "Y" frames carried them (the last four digits).
@@ -33,9 +34,12 @@ public:
 private:
     static quint64 key(int motorH, int motorV);
     QPointF search(int motorH, int motorV);
+    // The personal programs' points: read again on a miss, for a program saved after the start.
+    void addPersonalPositions();
     double distance(double x, double y, int motorH, int motorV) const;
 
     Calibration m_calibration;
+    QString m_programFolder;
     QHash<quint64, QPointF> m_exact;
     std::vector<std::pair<QPointF, MotorValues>> m_lattice; // built on the first miss
 };

@@ -41,6 +41,15 @@ TEST(ExamRunCommand, RefusesWhatTheNewExamWindowRefuses) {
     dm.DisconnectDatabase();
 
     const QStringList c30 = {"--program", "Central 30º", "--eye", "Olho Direito"};
+    // Two personal programs of one name, and one of its own.
+    for (const char* base : {"100624_090000", "100624_090001", "100624_090002"}) {
+        db.Home().writeFile(QString("Programas/Personalizado/%1.pontos").arg(base),
+                            "4%4\r\n-4%4\r\n-4%-4\r\n4%-4\r\n");
+        db.Home().writeFile(QString("Programas/Personalizado/%1.personal").arg(base),
+                            QString("%1\r\n\r\nnenhum\r\n30\r\n0\r\n1\r\n2\r\n3\r\n")
+                                .arg(QString(base).endsWith('2') ? "Nasal" : "Dois"));
+    }
+    const QStringList nasal = {"--program", "Nasal", "--eye", "Olho Direito"};
     const struct {
         const char* why;
         QStringList args;
@@ -70,6 +79,17 @@ TEST(ExamRunCommand, RefusesWhatTheNewExamWindowRefuses) {
          examRun(db.Path(), id, "Dra. Ana",
                  c30 + QStringList{"--strategy", "step3", "--port", "/nao/existe/tty"}),
          1, "Não foi possível abrir a porta"},
+        {"a personal program with the fluctuation",
+         examRun(db.Path(), id, "Dra. Ana",
+                 nasal + QStringList{"--strategy", "step3", "--fluctuation", "Ligado"}),
+         1, "Programas personalizados não medem a flutuação"},
+        {"a personal program's name twice",
+         examRun(db.Path(), id, "Dra. Ana",
+                 {"--program", "Dois", "--strategy", "step3", "--eye", "Olho Direito"}),
+         1, "100624_090000, 100624_090001); indique o nome do arquivo."},
+        {"a personal program without an earlier full threshold",
+         examRun(db.Path(), id, "Dra. Ana", nasal + QStringList{"--strategy", "LimiarRapido2"}), 1,
+         "Número de exames insuficiente para a utilização da estratégia selecionada!"},
         {"a seed that is no number",
          examRun(db.Path(), id, "Dra. Ana",
                  c30 + QStringList{"--strategy", "step3", "--seed", "x"}),

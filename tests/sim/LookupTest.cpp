@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 #include "SimFixtures.h"
+#include "TempHome.h"
 #include "engine/DeviceFrames.h"
 #include "engine/UFuncoes.h"
 #include "settings/TBIniSettings.h"
@@ -78,4 +79,28 @@ TEST(LedLookup, WholeLevelsComeBackExactlyAndOthersContinuously) {
     }
     const LedLookup leds(1500, 7500);
     EXPECT_NEAR(*leds.level(1400), 10 * std::log10(1500.0 / 1400), 1e-9);
+}
+
+// A personal program holds whole degrees anywhere within its largest angle (at most 80): its
+// points come back exactly, also when it was saved after the simulator started.
+TEST(MotorLookup, APersonalProgramsPointsComeBackExactly) {
+    TempHome home(TempHome::Contents::Empty);
+    QDir().mkpath(home.file("Programas"));
+    home.writeFile("Programas/C30.txt", "3%3\n");
+    const Calibration c = CalibrationWith(0, 0, 0, 0);
+    MotorLookup lookup(c);
+    lookup.addShippedPositions(home.file("Programas"));
+    const std::vector<QPoint> pontos = {{78, 0},  {-55, -55}, {0, -78}, {37, -52},
+                                        {-70, 5}, {1, 1},     {-2, 7},  {61, 12}};
+    QStringList linhas;
+    for (const QPoint& p : pontos)
+        linhas << QString("%1%%2").arg(p.x()).arg(p.y());
+    home.writeFile("Programas/Personalizado/100624_094107.pontos", linhas.join("\r\n"));
+    for (const QPoint& p : pontos) {
+        const MotorValues m = FieldToMotors(c, CoordinateMode::Exam, p.x(), p.y());
+        EXPECT_EQ(
+            lookup.position(MotorLookup::OnTheLine(m.motorH), MotorLookup::OnTheLine(m.motorV)),
+            QPointF(p))
+            << p.x() << "," << p.y();
+    }
 }

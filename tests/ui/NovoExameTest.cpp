@@ -121,7 +121,8 @@ TEST_F(NovoExameTest, OpensWithTheDefaultsExactlyAsStored) {
         EXPECT_EQ(Find<QLabel>(*dlg, nome).text(), "0.00") << nome;
     EXPECT_EQ(Find<QLabel>(*dlg, "lblDiametroPupilarOD").text(), "0");
     EXPECT_EQ(Find<QLabel>(*dlg, "lblAcuidadeVisualOS").text(), "--/--");
-    EXPECT_FALSE(Find<QPushButton>(*dlg, "btnProgramaPersonalizado").isEnabled());
+    auto& programas = Find<QComboBox>(*dlg, "cbPrograma");
+    EXPECT_EQ(programas.itemText(programas.count() - 1), "Personalizado");
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 

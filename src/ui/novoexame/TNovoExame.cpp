@@ -21,6 +21,7 @@
 #include "ui/medidas/TBLentes.h"
 #include "ui/medidas/TDiametroPupilar.h"
 #include "ui/medidas/TLenteEnsaio.h"
+#include "ui/personal/TfrmProgPersonal.h"
 #include "ui/shell/CurrentObjects.h"
 
 #include <QComboBox>
@@ -106,13 +107,6 @@ void TNovoExame::montarTela() {
         grade->addWidget(rotulo, i + 1, 0);
         grade->addWidget(m_listas[std::size_t(i)], i + 1, 1);
     }
-    // Personal programs are chosen in a window of their own, which this build does not have.
-    auto* btnPersonalizado =
-        NewButton(this, "btnProgramaPersonalizado", QStringLiteral("Personali&zado..."));
-    btnPersonalizado->setEnabled(false);
-    btnPersonalizado->setAutoDefault(false);
-    btnPersonalizado->setToolTip(QStringLiteral("Programas personalizados ainda não disponíveis"));
-    grade->addWidget(btnPersonalizado, Programa + 1, 2);
 
     // Only the operator's own choices run the rules: a selection made in code is shown as it
     // stands, whatever the rules would make of it.
@@ -251,6 +245,9 @@ void TNovoExame::preencherListas() {
         QComboBox* c = m_listas[std::size_t(i)];
         c->clear();
         c->addItems(ListaVocabulario(kListas[i].vocabulario));
+        // Personal programs are offered last; OK then opens their chooser.
+        if (i == Programa)
+            c->addItem(ProgramNameFromIndex(kPersonalizado));
         c->setCurrentIndex(-1);
         c->setEnabled(true);
     }
@@ -429,6 +426,18 @@ void TNovoExame::ok() {
         return;
     }
     m_preparado = n;
+    if (n.GetPrograma() == kPersonalizado) {
+        // The chooser makes its program the exam's and opens the exam window from its OK.
+        TfrmProgPersonal escolha(
+            *state, [&] { abrirExame(std::move(state), std::move(dados)); }, this);
+        escolha.exec();
+        return;
+    }
+    abrirExame(std::move(state), std::move(dados));
+}
+
+void TNovoExame::abrirExame(std::unique_ptr<TEstadoExame> state,
+                            std::unique_ptr<TDataObject> dados) {
     QPointer<TfrmExameAndamento> janela = new TfrmExameAndamento(
         m_objects, std::move(state), std::move(dados), m_dados.GetIdPaciente(), m_numFicha, this);
     janela->exec();

@@ -11,6 +11,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class TBLentes;
+class TDataObject;
+struct TEstadoExame;
 
 // "Parâmetros do Exame": who is responsible for the exam, which eye, program and strategy, how
 // fixation is watched, the fixation target, the foveal threshold and the fluctuation, the
@@ -73,6 +75,7 @@ private:
     void diametroPupilar();
     void acuidadeVisual();
     void ok();
+    void abrirExame(std::unique_ptr<TEstadoExame> state, std::unique_ptr<TDataObject> dados);
     void ajuda();
     void coletar();
 

@@ -1,0 +1,270 @@
+// A personal program from its drawing to its map: the operator draws a polar grid of 100
+// points in the editor and saves it; vz800-cli runs a whole exam on it by name against the
+// strict simulator over a pseudo-terminal and saves it in an embedded database; the saved exam
+// is painted as its numeric map. Every saved threshold is worked out here from the written
+// staircase rules and the simulated patient's field, with no help from the engine.
+
+#include "CliProcess.h"
+#include "GuiDriver.h"
+#include "QtPrinters.h"
+#include "ScriptedMessageService.h"
+#include "TempDatabase.h"
+#include "core/Clock.h"
+#include "records/TBExame.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
+#include "ui/personal/TfrmNovoProgPersonal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace GuiDriver;
+
+namespace {
+
+const QString kSim = QStringLiteral(VZ800_BIN_DIR "/vz800-sim");
+const QString kDoctor = QStringLiteral("Dra. Clara Nunes");
+const QString kNome = QStringLiteral("Anéis de 5 graus");
+
+int halfToEven(double v) {
+    const double f = std::floor(v);
+    if (v - f != 0.5)
+        return int(std::lround(v));
+    return int(f) % 2 == 0 ? int(f) : int(f) + 1;
+}
+
+// The polar grid of rings every 5 degrees and directions every 15 degrees up to 30 degrees,
+// in the editor's pixels (402 wide, 201 at the centre) and then in whole degrees.
+struct Grade {
+    std::vector<QPoint> pixels;
+    std::vector<QPoint> graus;
+};
+
+Grade polar() {
+    Grade g;
+    const double k = 402.0 / 60.0;
+    for (int d = 5; d < 30; d += 5) {
+        for (int t = 15; t <= 360; t += 15) {
+            if (t % 90 == 0)
+                continue;
+            const double a = t * M_PI / 180.0;
+            const QPoint px(halfToEven(k * d * std::cos(a) + 201),
+                            halfToEven(k * d * std::sin(a) + 201));
+            g.pixels.push_back(px);
+            g.graus.emplace_back(int(std::trunc((px.x() - 201) * 30.0 / 201)),
+                                 int(std::trunc((201 - px.y()) * 30.0 / 201)));
+        }
+    }
+    return g;
+}
+
+// A patient's field: a slope from the centre, some scatter and an inferior arcuate loss.
+int threshold(QPoint p) {
+    const double ecc = std::hypot(p.x(), p.y());
+    int t = int(std::lround(32 - ecc / 3.0)) + (std::abs(p.x()) + 2 * std::abs(p.y())) % 5 - 2;
+    if (p.y() < 0 && ecc > 8 && ecc < 20)
+        t -= 15;
+    return std::max(t, -5);
+}
+
+bool inBlindSpot(QPoint p) {
+    return std::hypot(p.x() - 15.5, p.y() + 1.5) <= 2.5; // the right eye's
+}
+
+// Up 4 dB after "seen", down 3 dB after "not seen"; the point ends at its last seen level
+// once a "not seen" follows an odd run of "seen", at 0 dB when not seen within 3 dB of 0,
+// and at 50 dB when seen there; while never seen it keeps getting brighter.
+int staircase(int start, QPoint at) {
+    const int t = inBlindSpot(at) ? -1000 : threshold(at);
+    int level = start, lastSeen = 0;
+    bool rising = false;
+    for (int guard = 0; guard < 100; ++guard) {
+        const bool seen = level <= t;
+        if (seen && level >= 50)
+            return 50;
+        const bool neverSeen = lastSeen == 0 && level > 4;
+        if (rising && !(neverSeen && !seen)) {
+            if (!seen)
+                return lastSeen;
+            lastSeen = level;
+            rising = false;
+        } else if (!seen) {
+            if (level - 3 <= 0)
+                return 0;
+            level -= 3;
+            rising = true;
+            continue;
+        } else {
+            lastSeen = level;
+            rising = true;
+        }
+        level = level >= 46 ? 50 : level + 4;
+    }
+    ADD_FAILURE() << "no end from " << start;
+    return -1;
+}
+
+int quadrantOf(QPoint p) {
+    if (p.x() < 0 && p.y() > 0)
+        return 1;
+    if (p.x() > 0 && p.y() > 0)
+        return 2;
+    if (p.x() < 0 && p.y() < 0)
+        return 3;
+    return 4;
+}
+
+int limiarInicial(const QString& ini) {
+    QFile f(ini);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch m =
+        QRegularExpression("^LimiarInicial=(\\d+)", QRegularExpression::MultilineOption)
+            .match(QString::fromLatin1(f.readAll()));
+    EXPECT_TRUE(m.hasMatch());
+    return m.captured(1).toInt();
+}
+
+// The four seeds first from the settings' start level, then every point from its quadrant's
+// seed threshold less 3 dB (a quadrant without a seed from the start level).
+QStringList expected(const std::vector<QPoint>& pontos, const std::vector<int>& sementes,
+                     int inicio) {
+    std::map<int, int> seed;
+    for (int i : sementes)
+        seed[quadrantOf(pontos[std::size_t(i)])] = staircase(inicio, pontos[std::size_t(i)]);
+    QStringList out;
+    for (const QPoint& p : pontos) {
+        const auto s = seed.find(quadrantOf(p));
+        const int start = s == seed.end() ? inicio : std::max(s->second - 3, 0);
+        out << QString("%1%%2%%3").arg(p.x()).arg(p.y()).arg(staircase(start, p));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PersonalEndToEnd, ADrawnProgramOf100PointsIsExaminedSavedAndMapped) {
+    ScriptedMessageService messages;
+    FixedClock clock(QDateTime(QDate(2024, 6, 10), QTime(9, 41, 7)));
+    ClockScope clockScope(clock);
+    TempDatabase db;
+    int paciente = 0;
+    {
+        TDMVovaveruze& dm = db.DataModule();
+        TBMedico medico(dm);
+        ASSERT_TRUE(medico.ValidateMedico(kDoctor, "5271104-2"));
+        medico.SaveNewMedico();
+        TBPaciente p(dm);
+        ASSERT_TRUE(p.ValidatePaciente("7", "1", "Paciente de Teste", "12345678901", "05/05/1960"));
+        paciente = p.SaveNewPaciente();
+        dm.DisconnectDatabase();
+    }
+    const QString home = db.Home().path();
+
+    // 1. The program, drawn in the editor: rings every 5 degrees, the initial points on the
+    // 10-degree ring at 315, 225, 135 and 45 degrees of the screen.
+    const Grade grade = polar();
+    ASSERT_EQ(grade.pixels.size(), 100u);
+    {
+        TfrmNovoProgPersonal editor;
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        Click(editor, "rbPolar");
+        Type(editor, "edtDist3", "5");
+        Click(editor, "btnGerarGrid");
+        ASSERT_EQ(editor.Imagem().Coordenadas().size(), 100);
+        Click(editor, "btnProximo");
+        for (int i : {37, 32, 27, 22})
+            QTest::mouseClick(&Find(editor, "imgPontos"), Qt::LeftButton, Qt::NoModifier,
+                              grade.pixels[std::size_t(i)]);
+        Type(editor, "edtNome", kNome);
+        Type(editor, "edtDescricao", "Grade polar");
+        Click(editor, "btnProximo");
+        ASSERT_EQ(editor.ArquivoSalvo(), "100624_094107.personal")
+            << qPrintable(messages.texts().join('\n'));
+    }
+    const QString pasta = db.Home().file("Programas/Personalizado/");
+    QFile pontosFile(pasta + "100624_094107.pontos");
+    ASSERT_TRUE(pontosFile.open(QIODevice::ReadOnly));
+    QStringList esperadas;
+    for (const QPoint& p : grade.graus)
+        esperadas << QString("%1%%2").arg(p.x()).arg(p.y());
+    EXPECT_EQ(QString::fromLatin1(pontosFile.readAll()), esperadas.join("\r\n") + "\r\n");
+
+    // 2. The exam, on the pseudo-terminal, with a patient who answers exactly at the field.
+    QStringList campo;
+    for (const QPoint& p : grade.graus)
+        campo << QString("%1%%2%%3").arg(p.x()).arg(p.y()).arg(threshold(p));
+    db.Home().writeFile("paciente.txt", campo.join('\n') + '\n');
+    const QString link = db.Home().file("work/tty");
+    QProcess sim;
+    sim.start(kSim, {"--home", home, "--link", link, "--speed", "fast", "--seed", "5",
+                     "--exit-after-exam", "--strict", "--deterministic", "--eye", "OD", "--patient",
+                     "file:" + db.Home().file("paciente.txt")});
+    ASSERT_TRUE(sim.waitForReadyRead(20000)) << qPrintable(sim.readAllStandardError());
+    const CliResult run = Cli(home, {"exam",         "run",
+                                     "--db",         db.Path(),
+                                     "--port",       link,
+                                     "--patient",    QString::number(paciente),
+                                     "--doctor",     kDoctor,
+                                     "--program",    kNome,
+                                     "--strategy",   "Limiar Completo",
+                                     "--eye",        "Olho Direito",
+                                     "--foveal",     "Desligado",
+                                     "--monitoring", "Desligado",
+                                     "--seed",       "5",
+                                     "--json"});
+    if (!sim.waitForFinished(10000)) {
+        sim.kill();
+        sim.waitForFinished();
+    }
+    const QString simErr = QString::fromUtf8(sim.readAllStandardError());
+    EXPECT_EQ(sim.exitCode(), 0) << qPrintable(simErr);
+    EXPECT_FALSE(simErr.contains("protocol violation")) << qPrintable(simErr);
+    ASSERT_EQ(run.status, 0) << qPrintable(run.errLines.join('\n'));
+    const QJsonObject o = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QStringList salvos;
+    for (const QJsonValue& v : o["points"].toArray())
+        salvos << v.toString();
+    const QStringList previstos =
+        expected(grade.graus, {22, 27, 32, 37}, limiarInicial(db.Home().settingsPath()));
+    ASSERT_EQ(salvos.size(), 100);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(salvos[i], previstos[i]) << "line " << i;
+    EXPECT_GT(o["presentations"].toInt(), 100);
+
+    db.Reconnect();
+    TBExame exame(db.DataModule());
+    ASSERT_TRUE(exame.SelectExame(o["exam_id"].toInt()));
+    EXPECT_EQ(exame.GetPrograma(), "Personalizado");
+    EXPECT_EQ(exame.GetFileXYZ(), salvos);
+    EXPECT_EQ(exame.GetFlutuacao(), "Desligado");
+    db.DataModule().DisconnectDatabase();
+
+    // 3. The numeric map of the saved exam (grid kind 6): a chart 25 degrees wide with a
+    // number at every point.
+    const CliResult maps = Cli(home, {"maps", "--db", db.Path(), "--exam",
+                                      QString::number(o["exam_id"].toInt()), "--out", "mapas"});
+    ASSERT_EQ(maps.status, 0) << qPrintable(maps.errLines.join('\n'));
+    const QImage numerico(db.Home().file("mapas/numerico.png"));
+    ASSERT_FALSE(numerico.isNull()) << qPrintable(maps.out);
+    int escuros = 0;
+    for (int y = 0; y < numerico.height(); ++y)
+        for (int x = 0; x < numerico.width(); ++x)
+            escuros += qGray(numerico.pixel(x, y)) < 128;
+    EXPECT_GT(escuros, 100 * 10); // the axes and a hundred numbers of a few pixels each
+    const QString pasta2 = qEnvironmentVariable("VZ800_SCREENSHOTS");
+    if (!pasta2.isEmpty()) {
+        QDir().mkpath(pasta2);
+        numerico.save(pasta2 + "/personalizado-numerico.png");
+    }
+}
