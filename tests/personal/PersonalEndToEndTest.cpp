@@ -145,7 +145,9 @@ QStringList expected(const std::vector<QPoint>& pontos, const std::vector<int>& 
     for (const QPoint& p : pontos) {
         const auto s = seed.find(quadrantOf(p));
         const int start = s == seed.end() ? inicio : std::max(s->second - 3, 0);
-        out << QString("%1%%2%%3").arg(p.x()).arg(p.y()).arg(staircase(start, p));
+        out << QStringList{QString::number(p.x()), QString::number(p.y()),
+                           QString::number(staircase(start, p))}
+                   .join('%');
     }
     return out;
 }
@@ -203,7 +205,9 @@ TEST(PersonalEndToEnd, ADrawnProgramOf100PointsIsExaminedSavedAndMapped) {
     // 2. The exam, on the pseudo-terminal, with a patient who answers exactly at the field.
     QStringList campo;
     for (const QPoint& p : grade.graus)
-        campo << QString("%1%%2%%3").arg(p.x()).arg(p.y()).arg(threshold(p));
+        campo << QStringList{QString::number(p.x()), QString::number(p.y()),
+                             QString::number(threshold(p))}
+                     .join('%');
     db.Home().writeFile("paciente.txt", campo.join('\n') + '\n');
     const QString link = db.Home().file("work/tty");
     QProcess sim;
