@@ -138,7 +138,7 @@ TEST_F(NovoExameTest, ABadDefaultLeavesOnlyItsListWithoutAChoice) {
               "Valores padrão inválidos:\n" + ini +
                   ", seção [DEFAULTS], chave Eye: 7 está fora do intervalo aceito, de 0 a 1.\n" +
                   ini +
-                  ", seção [DEFAULTS], chave Program: \"abc\" não é um número inteiro de 0 a 4.");
+                  ", seção [DEFAULTS], chave Program: \"abc\" não é um número inteiro de 0 a 5.");
     EXPECT_EQ(escolhido(*dlg, "cbPrograma"), "");
     EXPECT_EQ(escolhido(*dlg, "cbOlho"), "");
     EXPECT_EQ(escolhido(*dlg, "cbEstrategia"), "Limiar Completo");
