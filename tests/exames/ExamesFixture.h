@@ -21,6 +21,9 @@ protected:
     // DemoRows::kPacientes) and shown.
     TfrmExames& Abrir(int indice);
     TfrmExames& browser() { return *m_browser; }
+    // Closes the browser; before the test reconnects, whose new data module the window's grid
+    // would not know.
+    void Fechar() { m_browser.reset(); }
     TDBGrid& Grade(QWidget& window, const char* name);
 
     // The IDs of the rows a grid over the exam list shows, top to bottom.

@@ -143,6 +143,7 @@ TEST_F(ExamesMapasTest, TheDiagnosisEditedInTheViewerIsStoredAndLeavesTheReportW
     EXPECT_EQ(Coluna(examesMaria.last(), "DIAGNOSTICO"), "");
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
     // The edit is on the disk.
+    Fechar();
     db.Reconnect();
     EXPECT_EQ(Coluna(examesMaria[1], "DIAGNOSTICO"), "Glaucoma moderado\r\n");
 }

@@ -156,6 +156,7 @@ TEST_F(ExamesTest, DeletingAsksNamingTheExamAndStandsOnTheNewestLeft) {
     EXPECT_TRUE(IdsListados().isEmpty());
     EXPECT_EQ(Habilitados(b, kAcoes), QStringList({"btnNovo", "btnFechar"}));
     // A deletion is on the disk when it returns.
+    Fechar();
     db.Reconnect();
     EXPECT_EQ(Linhas(examesMaria[2]), std::make_pair(0, 0));
     EXPECT_EQ(Linhas(exameJose), std::make_pair(1, 1));
@@ -309,6 +310,7 @@ TEST_F(ExamesTest, TheEditorStoresOnlyOnOkAndTheBrowserStaysOnTheExam) {
     EXPECT_EQ(Coluna(exameDemo, "OBSERVACAO"), "");
     EXPECT_EQ(IdAtual(), exameDemo);
     // Stored on the disk.
+    Fechar();
     db.Reconnect();
     EXPECT_EQ(Coluna(exameDemo, "DIAGNOSTICO"), "Glaucoma moderado\r\nrever em 3 meses\r\n");
     EXPECT_EQ(Coluna(examesMaria[1], "DIAGNOSTICO"), "Catarata\r\n");
