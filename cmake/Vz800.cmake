@@ -33,6 +33,14 @@ function(vz800_test name)
         VZ800_DATA_DIR="${VZ800_DATA_DIR}"
         VZ800_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
     add_dependencies(${name} vz800_data)
+    # Tests are most of the compile time, and most of a test's time goes into these headers.
+    set(pch <gtest/gtest.h> <QString> <QStringList> <QByteArray> <QDir> <QFile> <vector> <memory>
+        <functional>)
+    if("vz800_guitestsupport" IN_LIST T_LIBS)
+        list(APPEND pch <QApplication> <QWidget> <QLabel> <QPushButton> <QLineEdit> <QComboBox>
+            <QtTest/QTest> [["GuiDriver.h"]] [["ScriptedMessageService.h"]])
+    endif()
+    target_precompile_headers(${name} PRIVATE ${pch})
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     if(NOT T_LABELS)
         set(T_LABELS unit)

@@ -12,7 +12,8 @@ class TDMVovaveruze;
 // The two report layouts, made once at start-up and filled anew by every print.
 class ReportLayouts {
 public:
-    explicit ReportLayouts(TDMVovaveruze& dm) : dm(dm), relatorio(dm), relatorio2(dm) {}
+    explicit ReportLayouts(TDMVovaveruze& modulo)
+        : dm(modulo), relatorio(modulo), relatorio2(modulo) {}
     ReportLayouts(const ReportLayouts&) = delete;
     ReportLayouts& operator=(const ReportLayouts&) = delete;
 

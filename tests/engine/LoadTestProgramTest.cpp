@@ -121,6 +121,7 @@ TEST_F(LoaderFixture, BadInputStopsTheLoadAndChangesNothing) {
         {"C30.txt", "3%3%x7\n", "'x7' is not a valid integer value"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         program(c.file, c.text);
         try {
             LoadTestProgram(state, settings, kCentral30, 0, "Limiar Completo");

@@ -1,6 +1,6 @@
 #include "engine/PresentationOrder.h"
-#include "engine/UFuncoes.h"
 #include "EngineFixtures.h"
+#include "engine/UFuncoes.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -72,6 +72,7 @@ TEST(PresentationOrder, ZonesMissingFromAProgram) {
     const std::function<int(int)> zones[] = {[](int) { return 3; }, [](int) { return 2; },
                                              [](int i) { return 2 + i % 2; }};
     for (const auto& zone : zones) {
+        SCOPED_TRACE(::testing::Message() << "zones " << zone(0) << zone(1));
         TEstadoExame state = StateOf(kMacula, 16, zone);
         RunRandom random(5);
         PresentationOrder order(state, settings, random);

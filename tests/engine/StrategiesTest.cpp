@@ -235,6 +235,7 @@ TEST(Strategies, RedeterminationRestartsAtTwoThirds) {
         {3, {28, 28, 25}, {19, 19, -1}, 2},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.detDesejadas << " determinations");
         TEstadoExame state = onePoint("Limiar Completo", 0);
         TMatExame& p = state.pontos[0];
         p.reteste = 1;

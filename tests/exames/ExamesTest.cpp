@@ -58,7 +58,7 @@ void Toggle(QWidget& root) {
 TEST_F(ExamesTest, ThePatientScreenOpensTheBrowserOnItsCurrentPatient) {
     TfrmCadastroPaciente cadastro(objects);
     Show(cadastro);
-    auto& pacientes = Grade(cadastro, "dbgPaciente");
+    auto& gradePacientes = Grade(cadastro, "dbgPaciente");
     struct Visto {
         QString titulo, ficha, nome;
         QList<int> ids;
@@ -100,11 +100,11 @@ TEST_F(ExamesTest, ThePatientScreenOpensTheBrowserOnItsCurrentPatient) {
     Visto jose;
     {
         auto aberto = WhenModal<TfrmExames>(olhar(jose));
-        const QModelIndex linha = pacientes.model()->index(1, 1);
+        const QModelIndex linha = gradePacientes.model()->index(1, 1);
         ASSERT_EQ(linha.data().toString(), "José Carlos Pereira");
-        const QPoint centro = pacientes.visualRect(linha).center();
-        QTest::mouseClick(pacientes.viewport(), Qt::LeftButton, Qt::NoModifier, centro);
-        QTest::mouseDClick(pacientes.viewport(), Qt::LeftButton, Qt::NoModifier, centro);
+        const QPoint centro = gradePacientes.visualRect(linha).center();
+        QTest::mouseClick(gradePacientes.viewport(), Qt::LeftButton, Qt::NoModifier, centro);
+        QTest::mouseDClick(gradePacientes.viewport(), Qt::LeftButton, Qt::NoModifier, centro);
     }
     EXPECT_EQ(jose.nome, "José Carlos Pereira");
     EXPECT_EQ(jose.ids, QList<int>{exameJose});

@@ -38,9 +38,9 @@ protected:
 TEST_F(ScreenshotTest, EveryWindowOfTheShell) {
     TfrmAbertura main(objects);
     Show(main);
-    auto& pacientes = Find<TBtnImage>(main, "BtnImgPacientes");
+    auto& botaoPacientes = Find<TBtnImage>(main, "BtnImgPacientes");
     QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(&pacientes, &entra);
+    QApplication::sendEvent(&botaoPacientes, &entra);
     Save(main, "abertura");
 
     TfrmLocalizarDB localizar(objects);

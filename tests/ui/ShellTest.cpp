@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, FunctionsOpenTheirScreensModally) {
     ASSERT_TRUE(dm().Connected());
 
     int modo = -1;
-    const auto pacientes = WhenModal<TfrmCadastroPaciente>([&](TfrmCadastroPaciente& tela) {
+    const auto telaPacientes = WhenModal<TfrmCadastroPaciente>([&](TfrmCadastroPaciente& tela) {
         modo = tela.Modo();
         tela.close();
     });
@@ -257,16 +257,16 @@ TEST_F(MainWindowTest, ImageButtonsLieOverTheArtworkAndHighlightUnderThePointer)
     EXPECT_EQ(main.size(), QSize(790, 600));
     EXPECT_TRUE(main.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(Find<QLabel>(main, "Image1").pixmap().isNull());
-    auto& pacientes = Find<TBtnImage>(main, "BtnImgPacientes");
+    auto& botaoPacientes = Find<TBtnImage>(main, "BtnImgPacientes");
     auto& sair = Find<TBtnImage>(main, "BtnImgSair");
-    EXPECT_LT(pacientes.geometry().bottom(), sair.geometry().top());
-    EXPECT_FALSE(pacientes.Highlighted());
+    EXPECT_LT(botaoPacientes.geometry().bottom(), sair.geometry().top());
+    EXPECT_FALSE(botaoPacientes.Highlighted());
     QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(&pacientes, &entra);
-    EXPECT_TRUE(pacientes.Highlighted());
+    QApplication::sendEvent(&botaoPacientes, &entra);
+    EXPECT_TRUE(botaoPacientes.Highlighted());
     QEvent sai(QEvent::Leave);
-    QApplication::sendEvent(&pacientes, &sai);
-    EXPECT_FALSE(pacientes.Highlighted());
+    QApplication::sendEvent(&botaoPacientes, &sai);
+    EXPECT_FALSE(botaoPacientes.Highlighted());
 }
 
 class LocalizarDBTest : public UiTest {
@@ -367,9 +367,9 @@ TEST_F(UiTest, WaitWindowShowsWhileItsScopeLastsAndFreesItself) {
 
 TEST_F(UiTest, HelpButtonsOpenTheirWindowsTopic) {
     TfrmAbertura main(objects);
-    TfrmCadastroPaciente pacientes(objects, &main);
+    TfrmCadastroPaciente telaPacientes(objects, &main);
     TfrmCadastroMedico medicos(objects, &main);
-    Show(pacientes);
+    Show(telaPacientes);
     Show(medicos);
     struct Case {
         QWidget* window;
@@ -377,7 +377,7 @@ TEST_F(UiTest, HelpButtonsOpenTheirWindowsTopic) {
         const char* page;
     };
     // The main window takes its help file when it is first shown; these cases skip that.
-    const Case cases[] = {{&pacientes, "btnAjuda", "topico06.html"},
+    const Case cases[] = {{&telaPacientes, "btnAjuda", "topico06.html"},
                           {&medicos, "btnAjuda", "topico14.html"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);

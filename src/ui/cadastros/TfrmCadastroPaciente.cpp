@@ -87,10 +87,10 @@ void TfrmCadastroPaciente::montarTela() {
     campos->addWidget(NewLabel(this, "lblDataNascimento", QStringLiteral("Data de Nascimento:"),
                                m_txtDataNascimento),
                       1, 0);
-    auto* data = new QHBoxLayout;
-    data->addWidget(m_txtDataNascimento);
-    data->addWidget(NewLabel(this, "lblFormatoData", QStringLiteral("(dd/mm/aaaa)")));
-    campos->addLayout(data, 1, 1);
+    auto* linhaData = new QHBoxLayout;
+    linhaData->addWidget(m_txtDataNascimento);
+    linhaData->addWidget(NewLabel(this, "lblFormatoData", QStringLiteral("(dd/mm/aaaa)")));
+    campos->addLayout(linhaData, 1, 1);
     campos->addWidget(NewLabel(this, "lblCPF", QStringLiteral("CPF:"), m_txtCPF), 1, 2,
                       Qt::AlignRight);
     campos->addWidget(m_txtCPF, 1, 3);

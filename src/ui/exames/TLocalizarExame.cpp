@@ -143,8 +143,8 @@ bool TLocalizarExame::buscar(const QString& texto) {
     // nothing, like any other date without exams.
     if (!TBDate().ValidateDateText(texto))
         return false;
-    const std::optional<QDate> data = TBDate::ParseDate(texto);
-    return data && m_exame.FindByData(*data);
+    const std::optional<QDate> dia = TBDate::ParseDate(texto);
+    return dia && m_exame.FindByData(*dia);
 }
 
 void TLocalizarExame::LocalizarAgora() {

@@ -299,8 +299,8 @@ void TGLMap3D::FormCreate() {
     ShowPanel();
 }
 
-void TGLMap3D::SetExamData(const TExamMapData& data) {
-    m_data = data;
+void TGLMap3D::SetExamData(const TExamMapData& dados) {
+    m_data = dados;
 }
 
 void TGLMap3D::SetPrograma(const QString& programa) {

@@ -47,7 +47,7 @@ public:
 
     // The exam, in the order of its items; the opener then names its program and strategy
     // with the two setters that follow.
-    void SetExamData(const TExamMapData& data);
+    void SetExamData(const TExamMapData& dados);
     void SetPrograma(const QString& programa);
     void SetEstrategia(const QString& estrategia);
     // The opener's pictures of the numeric map and the points map (480 x 380).
