@@ -9,7 +9,7 @@
 
 namespace {
 
-// Keeps what the connection would show, to report it as the command's one error line.
+// Keeps the message box of a refused connection, to report it as the command's one error line.
 class Collector : public MessageService {
 public:
     Answer show(const QString& text, const QString&, Buttons, Icon) override {
@@ -42,7 +42,7 @@ CliDatabase::CliDatabase(const QString& path) {
         throw VzError(QStringLiteral("%1 (%2)").arg(collector.texts.join(' '), location));
     default:
         throw VzError(QStringLiteral("O banco de dados %1 não tem as tabelas esperadas %2")
-                          .arg(location, collector.texts.join(' '))
+                          .arg(location, m_dm.UpgradeFailure())
                           .trimmed());
     }
 }

@@ -1,6 +1,7 @@
 #include "cli/ExamSession.h"
 
 #include "cli/NewExam.h"
+#include "core/MessageService.h"
 #include "core/TerminationSignals.h"
 #include "core/VzError.h"
 #include "records/GravarExame.h"
@@ -38,4 +39,9 @@ void ExamSession::Save(TDMVovaveruze& dm, const NewExam& exam) {
         throw VzError(QStringLiteral("Problemas no salvamento do arquivo: %1").arg(e.message()));
     }
     state.salvo = true;
+    try {
+        AtualizarListaExames(dm, examId);
+    } catch (const VzError& e) {
+        MessageService::error(e.message());
+    }
 }

@@ -356,7 +356,8 @@ void ExamRun::endRun() {
         } catch (const std::exception&) {
             // The exam is complete and can still be saved without its indices.
             indices = RunIndices{};
-            MessageService::inform(QStringLiteral("ERRO"));
+            m_screen.Ask(QStringLiteral("ERRO"), QStringLiteral("Informação"),
+                         MessageService::Buttons::Ok, MessageService::Icon::Information);
         }
     }
     m_state.exame.md = indices.md;

@@ -19,7 +19,7 @@
 
 namespace {
 
-// Keeps what a connection attempt would show, to put it into the one error of the operation.
+// Keeps the message box of a refused connection, to put it into the one error of the operation.
 class Collector : public MessageService {
 public:
     Answer show(const QString& text, const QString&, Buttons, Icon) override {
@@ -101,6 +101,8 @@ void requireOpens(const QString& database) {
         MessageServiceScope scope(collector);
         TDMVovaveruze dm;
         result = dm.ConnectDatabase(database);
+        if (!dm.UpgradeFailure().isEmpty())
+            collector.texts << dm.UpgradeFailure();
     }
     if (result != TDMVovaveruze::Conectado)
         throw VzError(QStringLiteral("O banco de dados restaurado %1 não abre (%2). %3")

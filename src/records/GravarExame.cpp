@@ -1,9 +1,9 @@
 #include "records/GravarExame.h"
 
 #include "core/Convert.h"
-#include "core/MessageService.h"
 #include "core/VzError.h"
 #include "exam/TDataObject.h"
+#include "records/DatabaseError.h"
 #include "records/TBDate.h"
 #include "records/TBExame.h"
 
@@ -53,17 +53,16 @@ int GravarExame(TDMVovaveruze& dm, const TDataObject& dados, int idPaciente, int
 
     TBExame exame(dm);
     exame.SetExame(v, dados.GetDadosPac());
-    const int id = exame.SaveExame();
-    // The save is the commit's: a list that cannot be read again now is told apart, so that
-    // nobody saves the same exam twice.
+    return exame.SaveExame();
+}
+
+void AtualizarListaExames(TDMVovaveruze& dm, int idSalvo) {
     try {
-        exame.RefreshExames();
+        TBExame(dm).RefreshExames();
     } catch (const VzError& e) {
-        MessageService::error(
-            QStringLiteral("O exame %1 foi gravado, mas a lista de exames não pôde ser "
-                           "atualizada: %2")
-                .arg(id)
-                .arg(e.message()));
+        throw DatabaseError(QStringLiteral("O exame %1 foi gravado, mas a lista de exames não pôde "
+                                           "ser atualizada: %2")
+                                .arg(idSalvo)
+                                .arg(e.message()));
     }
-    return id;
 }

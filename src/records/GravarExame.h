@@ -7,6 +7,9 @@ class TDataObject;
 // point list text included, becomes a new exam row of the patient, linked to the responsible
 // doctor found by name; both are on the disk when it returns, or neither. Returns the new
 // exam's ID. Raises VzError only when the exam was not stored (a date or time text that does not
-// read, a text too long for its column, a database failure); a list that cannot be read again
-// after the commit is a message of its own.
+// read, a text too long for its column, a database failure).
 int GravarExame(TDMVovaveruze& dm, const TDataObject& dados, int idPaciente, int numFicha);
+
+// The exam list after a save: every exam, by number. Its failure raises DatabaseError saying
+// that the exam idSalvo is stored all the same, so that nobody saves it twice.
+void AtualizarListaExames(TDMVovaveruze& dm, int idSalvo);

@@ -98,6 +98,7 @@ bool TDMVovaveruze::tryOpen(const QString& connection, const QString& password) 
 
 int TDMVovaveruze::ConnectDatabase(const QString& path) {
     DisconnectDatabase();
+    m_upgradeFailure.clear();
     const DatabaseLocation location = DatabaseLocation::Parse(path, AppHome::path());
     if (!location.IsRemote() && !QFileInfo(location.LocalFile()).isFile())
         return ArquivoInexistente;
@@ -133,7 +134,7 @@ int TDMVovaveruze::ConnectDatabase(const QString& path) {
     try {
         DatabaseCreator::UpgradeSchema(db, AppHome::file(QStringLiteral("schema")));
     } catch (const VzError& e) {
-        MessageService::error(e.message());
+        m_upgradeFailure = e.message();
         return DataSetFalhou;
     }
     m_inTransaction = false;

@@ -28,6 +28,10 @@ public:
     // 2 no password was accepted (the operator is told), 3 a dataset failed to open, or the
     // database is not one of ours (then it is left untouched and the connection closed).
     int ConnectDatabase(const QString& path);
+    // Why the last ConnectDatabase gave 3 when the database could not be brought up to this
+    // program's tables (the script that failed, with the database's explanation), for the caller
+    // to show; empty after any other outcome.
+    const QString& UpgradeFailure() const { return m_upgradeFailure; }
     // True when the connection closed without error; pending changes are committed.
     bool DisconnectDatabase();
     // Commit, then open again all fifteen datasets, or only the five tables and five browse
@@ -96,6 +100,7 @@ private:
 
     QString m_connectionName;
     QString m_databaseName;
+    QString m_upgradeFailure;
     quint64 m_generation = 1;
     bool m_inTransaction = false;
     int m_workDepth = 0;

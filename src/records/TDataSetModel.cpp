@@ -1,6 +1,5 @@
 #include "records/TDataSetModel.h"
 
-#include "core/MessageService.h"
 #include "core/VzError.h"
 #include "records/TDataSet.h"
 
@@ -58,16 +57,32 @@ bool TDataSetModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void TDataSetModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent))
+    if (parent.isValid())
+        return;
+    try {
+        FetchPage();
+    } catch (const VzError& e) {
+        // A view's scrolling has no way to take an error.
+        emit FetchFailed(e.message());
+    }
+}
+
+void TDataSetModel::FetchPage() {
+    if (!canFetchMore())
         return;
     const int wanted = m_rows + kPagina;
     try {
         if (m_dataSet.FetchedCount() < wanted)
             m_dataSet.FetchMore(wanted - m_dataSet.FetchedCount());
-    } catch (const VzError& e) {
-        // Called by the grid's scrolling: there is no caller to hand the error to.
-        MessageService::error(e.message());
+    } catch (const VzError&) {
+        // The rows that did arrive before the error are shown all the same.
+        addFetched(wanted);
+        throw;
     }
+    addFetched(wanted);
+}
+
+void TDataSetModel::addFetched(int wanted) {
     const int available = std::min(wanted, m_dataSet.FetchedCount());
     if (available <= m_rows)
         return;

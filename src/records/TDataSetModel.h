@@ -22,10 +22,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent = {}) const override;
+    // For a view bound to this model: a page that cannot be read is reported by FetchFailed.
     void fetchMore(const QModelIndex& parent = {}) override;
+    // The next page; raises the dataset's error when it cannot be read, after adding the rows
+    // that did arrive.
+    void FetchPage();
+
+signals:
+    // fetchMore could not read the next page; the rows shown so far stay.
+    void FetchFailed(const QString& message);
 
 private:
     void reset();
+    void addFetched(int wanted);
 
     TDataSet& m_dataSet;
     int m_rows = 0;

@@ -260,9 +260,10 @@ TEST_F(RecordsTest, NewerSchemaScriptsUpgradeAnExistingDatabaseWholeOrNotAtAll) 
                         "CREATE INDEX IDX_PACIENTE_EMAIL ON PACIENTE (EMAIL);\n"
                         "ALTER TABLE NAO_EXISTE ADD X INTEGER;\n");
     EXPECT_EQ(dm().ConnectDatabase(db.Path()), 3);
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.contains("900_teste.sql"))
-        << messages.shown[0].text.toStdString();
+    // The reason is the caller's to show, before its own message about the failure number.
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(dm().UpgradeFailure().contains("900_teste.sql"))
+        << dm().UpgradeFailure().toStdString();
     dm().DisconnectDatabase();
     EXPECT_EQ(versionAndEmail(), std::make_pair(before, false));
 
@@ -270,6 +271,7 @@ TEST_F(RecordsTest, NewerSchemaScriptsUpgradeAnExistingDatabaseWholeOrNotAtAll) 
                         "ALTER TABLE PACIENTE ADD EMAIL VARCHAR(60);\n"
                         "CREATE INDEX IDX_PACIENTE_EMAIL ON PACIENTE (EMAIL);\n");
     ASSERT_EQ(dm().ConnectDatabase(db.Path()), 0);
+    EXPECT_TRUE(dm().UpgradeFailure().isEmpty());
     EXPECT_TRUE(dm().IBTablePaciente.FieldNames().contains("EMAIL"));
     dm().DisconnectDatabase();
     EXPECT_EQ(versionAndEmail(), std::make_pair(900, true));

@@ -97,3 +97,35 @@ TEST_F(RecordsTest, GridModelReadsRowsAPageAtATime) {
     ds.Close();
     EXPECT_EQ(model.rowCount(), 0);
 }
+
+TEST_F(RecordsTest, GridModelKeepsTheRowsReadBeforeAPageFailsAndReportsTheFailure) {
+    InsertDoctors(dm().IBQueryMedicoOperation, 400);
+    TDataSet& ds = dm().IBQueryMedico;
+    TDataSetModel& model = dm().DataSourceQueryMedico;
+    // The 300th row divides by zero.
+    ds.SetSQL("SELECT ID, 1 / (300 - ID) AS X FROM Medico ORDER BY ID");
+    ds.Open();
+    model.FetchPage();
+    ASSERT_EQ(model.rowCount(), TDataSetModel::kPagina);
+
+    try {
+        model.FetchPage();
+        FAIL() << "a page that stops at an error was read whole";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(ds.SQL())) << e.message().toStdString();
+    }
+    EXPECT_EQ(model.rowCount(), 299);
+    EXPECT_EQ(model.data(model.index(298, 0)).toInt(), 299);
+
+    // A view's own call cannot take the error: it is handed on as a signal.
+    ds.Open();
+    model.FetchPage();
+    QStringList failures;
+    QObject listener;
+    QObject::connect(&model, &TDataSetModel::FetchFailed, &listener,
+                     [&failures](const QString& message) { failures << message; });
+    EXPECT_NO_THROW(model.fetchMore());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains(ds.SQL()));
+    EXPECT_EQ(model.rowCount(), 299);
+}

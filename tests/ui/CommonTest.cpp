@@ -178,3 +178,21 @@ TEST_F(UiTest, GridFollowsItsDataSetBeyondTheFirstPage) {
     EXPECT_EQ(grid.model()->index(3, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
               int(Qt::AlignRight));
 }
+
+// A page the database cannot read: the operator is told, and the rows read before stay.
+TEST_F(UiTest, GridTellsWhyItsNextPageCannotBeRead) {
+    TDataSet& lista = dm().IBQueryPaciente;
+    // The second row divides by zero.
+    lista.SetSQL("SELECT NUMFICHA, NOME, 1 / (2 - (SELECT COUNT(*) FROM Paciente p "
+                 "WHERE p.ID <= Paciente.ID)) AS X FROM Paciente ORDER BY ID");
+    lista.Open();
+    TDBGrid grid(dm().DataSourceQueryPaciente,
+                 {{"NUMFICHA", "Nº Ficha", 80}, {"NOME", "Nome", 200}});
+    Show(grid);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(lista.SQL()))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(messages.shown[0].caption, "ERRO");
+    EXPECT_EQ(messages.shown[0].icon, MessageService::Icon::Error);
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+}

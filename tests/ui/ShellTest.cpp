@@ -310,6 +310,19 @@ TEST_F(LocalizarDBTest, AFailedConnectionShowsItsNumberAndKeepsTheWindow) {
     EXPECT_EQ(pathBD(), "VZ800.FDB");
 }
 
+TEST_F(LocalizarDBTest, ADatabaseThatCannotTakeTheNewTablesSaysWhyBeforeItsNumber) {
+    db.Home().writeFile("schema/900_teste.sql", "ALTER TABLE NAO_EXISTE ADD X INTEGER;\n");
+    Atualizar(db.Path());
+    ASSERT_EQ(messages.shown.size(), 2) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains("900_teste.sql"))
+        << messages.shown[0].text.toStdString();
+    EXPECT_EQ(messages.shown[0].caption, "ERRO");
+    EXPECT_EQ(messages.shown[0].icon, MessageService::Icon::Error);
+    EXPECT_EQ(messages.shown[1].text, "ERRO - 3");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(LocalizarDBTest, SavingThePathIsTheOperatorsChoice) {
     struct Case {
         MessageService::Answer answer;

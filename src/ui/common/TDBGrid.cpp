@@ -1,5 +1,7 @@
 #include "ui/common/TDBGrid.h"
 
+#include "core/MessageService.h"
+#include "core/VzError.h"
 #include "records/TDataSet.h"
 #include "records/TDataSetModel.h"
 
@@ -68,8 +70,14 @@ bool TGridColumnsModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void TGridColumnsModel::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid())
-        m_source.fetchMore();
+    if (parent.isValid())
+        return;
+    try {
+        m_source.FetchPage();
+    } catch (const VzError& e) {
+        // Asked by the grid's scrolling: the operator learns it here, the rows read so far stay.
+        MessageService::error(e.message());
+    }
 }
 
 TDBGrid::TDBGrid(TDataSetModel& source, const QList<TGridColumn>& columns, QWidget* parent)

@@ -1,7 +1,6 @@
 #include "ui/exame/TfrmExameAndamento.h"
 
 #include "analysis/RunIndexCalculator.h"
-#include "records/TDNormalRef.h"
 #include "core/MessageService.h"
 #include "core/VzError.h"
 #include "engine/DeviceFrames.h"
@@ -14,6 +13,7 @@
 #include "exam/TDataObject.h"
 #include "records/GravarExame.h"
 #include "records/TBPaciente.h"
+#include "records/TDNormalRef.h"
 #include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 #include "ui/common/Controls.h"
@@ -560,6 +560,11 @@ bool TfrmExameAndamento::salvar() {
             paciente->SaveBookmark();
         m_idSalvo = GravarExame(m_objects.DataModule(), *m_dados, m_idPaciente, m_numFicha);
         m_state->salvo = true;
+        try {
+            AtualizarListaExames(m_objects.DataModule(), m_idSalvo);
+        } catch (const VzError& e) {
+            MessageService::error(e.message());
+        }
         m_objects.CommitAndReopenBrowse();
         if (paciente)
             paciente->GotoBookmark();

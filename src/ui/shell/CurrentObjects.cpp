@@ -56,6 +56,13 @@ TfrmAguarde& CurrentObjects::Aguarde() {
     return *m_aguarde;
 }
 
+int CurrentObjects::ConnectDatabase(const QString& path) {
+    const int result = m_dm.ConnectDatabase(path);
+    if (!m_dm.UpgradeFailure().isEmpty())
+        MessageService::error(m_dm.UpgradeFailure());
+    return result;
+}
+
 void CurrentObjects::CommitAndReopenBrowse() {
     if (!m_dm.CommitAndReopenBrowse())
         MessageService::error(QStringLiteral("Não foi possível reabrir as listas do banco de "

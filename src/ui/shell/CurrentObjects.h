@@ -43,6 +43,10 @@ public:
     TBMedico& NovoMedico();
     TBMedico* MedicoAtual() const { return m_medico.get(); }
 
+    // The data module's ConnectDatabase, with the reason the operator must see when the database
+    // could not be brought up to this program's tables (before the caller's own message).
+    int ConnectDatabase(const QString& path);
+
     // After a screen's save: commit, then reopen the lists; a failure is reported.
     void CommitAndReopenBrowse();
 

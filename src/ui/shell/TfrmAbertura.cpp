@@ -94,7 +94,7 @@ void TfrmAbertura::formShow() {
     m_helpFile = settings.GetHelp();
     avisarConfiguracao(settings);
     OfferNewDatabase(settings.GetPathBD());
-    if (m_objects.DataModule().ConnectDatabase(settings.GetPathBD()) != 0)
+    if (m_objects.ConnectDatabase(settings.GetPathBD()) != 0)
         abrirLocalizarDB();
     m_resolucao = std::make_unique<TBScreenResolution>();
     m_resolucao->RecordScreenSize();

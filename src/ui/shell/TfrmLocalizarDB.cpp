@@ -3,7 +3,6 @@
 #include "core/AppHome.h"
 #include "core/MessageService.h"
 #include "core/VzError.h"
-#include "records/TDMVovaveruze.h"
 #include "settings/TBIniSettings.h"
 #include "ui/common/FileChooser.h"
 #include "ui/common/Guarded.h"
@@ -64,7 +63,7 @@ void TfrmLocalizarDB::procurar() {
 
 void TfrmLocalizarDB::atualizar() {
     const QString caminho = m_edtPath->text();
-    const int resultado = m_objects.DataModule().ConnectDatabase(caminho);
+    const int resultado = m_objects.ConnectDatabase(caminho);
     if (resultado != 0) {
         MessageService::current().show(QStringLiteral("ERRO - %1").arg(resultado),
                                        QStringLiteral("ERRO"), MessageService::Buttons::Ok,

@@ -183,8 +183,7 @@ void TfrmBackup::fazerBackup() {
 }
 
 void TfrmBackup::reconectar(const QString& banco, bool avisar) {
-    TDMVovaveruze& dm = m_objects.DataModule();
-    const int reconexao = dm.ConnectDatabase(banco);
+    const int reconexao = m_objects.ConnectDatabase(banco);
     if (reconexao != TDMVovaveruze::Conectado)
         MessageService::current().show(QStringLiteral("ERRO - %1").arg(reconexao),
                                        QStringLiteral("ERRO"), MessageService::Buttons::Ok,
@@ -206,10 +205,11 @@ void TfrmBackup::restaurar() {
         return;
     TDMVovaveruze& dm = m_objects.DataModule();
     const QString falha = comFerramenta([&](const DatabaseBackup& gbak) {
-        gbak.Replace(
-            arquivo, banco,
-            {[&dm] { dm.DisconnectDatabase(); },
-             [&dm, banco] { return dm.ConnectDatabase(banco) == TDMVovaveruze::Conectado; }});
+        gbak.Replace(arquivo, banco,
+                     {[&dm] { dm.DisconnectDatabase(); },
+                      [this, banco] {
+                          return m_objects.ConnectDatabase(banco) == TDMVovaveruze::Conectado;
+                      }});
     });
     if (!falha.isEmpty()) {
         MessageService::error(QStringLiteral("Erro ao restaurar o backup\n%1").arg(falha),
