@@ -6,12 +6,9 @@
 #include "core/Convert.h"
 #include "core/VzError.h"
 #include "exam/PointListText.h"
-#include "records/DatabaseError.h"
-#include "records/TDNormalRef.h"
-#include "records/TDataSet.h"
-#include "records/TextLines.h"
 
 #include <algorithm>
+#include <exception>
 #include <tuple>
 
 namespace {
@@ -95,19 +92,34 @@ ProgressionResult AnalyseProgression(std::vector<ProgressionExam> exams) {
 
 namespace {
 
-struct StoredRow {
-    int id = 0;
-    QDate data;
-    QTime hora;
-    int idade = 0;
-    QString estrategia;
-    QStringList pontos;
-    QDateTime atualizacao;
+// What the norms' store raised, carried past the per-exam handling: a store that fails fails
+// the whole series, it does not make every exam look unusable.
+struct NormsStoreFailure {
+    std::exception_ptr cause;
+};
+
+class GuardedNorms : public NormalRefSource {
+public:
+    explicit GuardedNorms(std::unique_ptr<NormalRefSource> inner) : m_inner(std::move(inner)) {}
+
+    bool LoadNorms(std::uint8_t age, const QString& program, const QString& selector) override {
+        try {
+            return m_inner->LoadNorms(age, program, selector);
+        } catch (...) {
+            throw NormsStoreFailure{std::current_exception()};
+        }
+    }
+    TArrayOfByte GetNormals() const override { return m_inner->GetNormals(); }
+    TArrayOfByte GetVariances() const override { return m_inner->GetVariances(); }
+
+private:
+    std::unique_ptr<NormalRefSource> m_inner;
 };
 
 // MD and the total deviation of one exam, with the normative set the viewer would use for it.
-ProgressionExam AnalyseExam(TDMVovaveruze& dm, const StoredRow& row, const QDate& nascimento,
-                            const QString& programa, const QString& olho) {
+ProgressionExam AnalyseExam(const ProgressionRow& row, const QDate& nascimento,
+                            const QString& programa, const QString& olho,
+                            const ProgressionNorms& source) {
     ProgressionExam exam;
     exam.id = row.id;
     exam.data = row.data;
@@ -122,7 +134,7 @@ ProgressionExam AnalyseExam(TDMVovaveruze& dm, const StoredRow& row, const QDate
     const bool leftEye = olho == kLeftEye;
 
     const TArrayOfTMatExame points = PointArrayFromText(row.pontos);
-    TBNormalRef norms(std::make_unique<TDNormalRef>(dm));
+    TBNormalRef norms(std::make_unique<GuardedNorms>(source()));
     if (!norms.LoadNorms(age, programa, normSet))
         throw VzError(QStringLiteral("normas por idade indisponíveis"));
     const ExamNorms examNorms =
@@ -132,7 +144,7 @@ ProgressionExam AnalyseExam(TDMVovaveruze& dm, const StoredRow& row, const QDate
         t1.push_back(PointT1(p, T1Field::FromText));
     exam.md = CalcMD(t1, examNorms);
 
-    TBNormalRef deviation(std::make_unique<TDNormalRef>(dm));
+    TBNormalRef deviation(std::make_unique<GuardedNorms>(source()));
     const QStringList total = programa == kCentral24
                                   ? deviation.TotalDeviation24(row.pontos, age, programa, leftEye)
                                   : deviation.TotalDeviation30(row.pontos, age, programa, leftEye);
@@ -149,54 +161,22 @@ ProgressionExam AnalyseExam(TDMVovaveruze& dm, const StoredRow& row, const QDate
 
 } // namespace
 
-ProgressionResult ReadProgression(TDMVovaveruze& dm, int idPaciente, const QString& programa,
-                                  const QString& olho) {
+ProgressionResult AnalyseStoredProgression(const ProgressionRows& rows, const QString& programa,
+                                           const QString& olho, const ProgressionNorms& norms) {
     if (programa != kCentral30 && programa != kCentral24)
         throw VzError(QStringLiteral("A progressão existe para os programas Central 30º e Central "
                                      "24º; %1 não é um deles")
                           .arg(programa));
-    TDataSet paciente(dm, QStringLiteral("qryProgressaoPaciente"),
-                      QStringLiteral("SELECT DATANASCIMENTO FROM PACIENTE WHERE ID = :ID"));
-    paciente.SetParam(QStringLiteral("ID"), idPaciente);
-    paciente.Open();
-    if (paciente.IsEmpty())
-        throw VzError(QStringLiteral("Paciente %1 não encontrado").arg(idPaciente));
-    const QDate nascimento = paciente.AsDate(QStringLiteral("DATANASCIMENTO"));
-    paciente.Close();
-
-    TDataSet query(dm, QStringLiteral("qryProgressaoExames"),
-                   QStringLiteral("SELECT ID, DATA, HORA, IDADE, ESTRATEGIA, FILEXYZ, "
-                                  "DATA_ATUALIZACAO FROM EXAME WHERE IDPACIENTE = :IDPACIENTE "
-                                  "AND PROGRAMA = :PROGRAMA AND OLHO = :OLHO "
-                                  "ORDER BY DATA, HORA, ID"));
-    query.SetParam(QStringLiteral("IDPACIENTE"), idPaciente);
-    query.SetParam(QStringLiteral("PROGRAMA"), programa);
-    query.SetParam(QStringLiteral("OLHO"), olho);
-    query.Open();
-    std::vector<StoredRow> rows;
-    for (; !query.Eof(); query.Next()) {
-        StoredRow row;
-        row.id = query.AsInteger(QStringLiteral("ID"));
-        row.data = query.AsDate(QStringLiteral("DATA"));
-        row.hora = query.AsTime(QStringLiteral("HORA"));
-        row.idade = query.AsInteger(QStringLiteral("IDADE"));
-        row.estrategia = query.AsString(QStringLiteral("ESTRATEGIA"));
-        row.pontos = TextLines::Split(query.AsString(QStringLiteral("FILEXYZ")));
-        row.atualizacao = query.AsDateTime(QStringLiteral("DATA_ATUALIZACAO"));
-        rows.push_back(std::move(row));
-    }
-    query.Close();
-
     std::vector<ProgressionExam> exams;
     QStringList skipped;
-    for (const StoredRow& row : rows) {
+    for (const ProgressionRow& row : rows.exams) {
         // Screening and the strategies without indices measure no thresholds to trend.
         if (!IndicesEligible(programa, row.estrategia))
             continue;
         try {
-            exams.push_back(AnalyseExam(dm, row, nascimento, programa, olho));
-        } catch (const DatabaseError&) {
-            throw;
+            exams.push_back(AnalyseExam(row, rows.nascimento, programa, olho, norms));
+        } catch (const NormsStoreFailure& failure) {
+            std::rethrow_exception(failure.cause);
         } catch (const VzError& e) {
             skipped << QStringLiteral("Exame %1: %2").arg(row.id).arg(e.message());
         }

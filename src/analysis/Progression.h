@@ -23,16 +23,18 @@
 // the normal loss with age is not counted as progression; the p-value is two-sided.
 
 #include "analysis/LinearTrend.h"
+#include "exam/NormalRefSource.h"
+#include "exam/ProgressionRows.h"
 
 #include <QDate>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
-
-class TDMVovaveruze;
 
 namespace Progression {
 constexpr int kMinimumExams = 3;
@@ -77,13 +79,14 @@ struct ProgressionResult {
 // grids differ.
 ProgressionResult AnalyseProgression(std::vector<ProgressionExam> exams);
 
-// Reads the patient's exams of that program ("Central 30º" or "Central 24º") and eye ("Olho
-// Direito" or "Olho Esquerdo") with a threshold strategy, each analysed against the age norms
-// with its own normative set as the viewer analyses it, and analyses them. An exam whose point
-// list or norms cannot be used is left out and named in skipped. Raises VzError for another
-// program or an unknown patient, DatabaseError when the database fails.
-ProgressionResult ReadProgression(TDMVovaveruze& dm, int idPaciente, const QString& programa,
-                                  const QString& olho);
+// Each stored exam given with a threshold strategy, analysed against the age norms with its own
+// normative set as the viewer analyses it, then the series: the rows are the patient's exams of
+// that program ("Central 30º" or "Central 24º") and eye ("Olho Direito" or "Olho Esquerdo"). An
+// exam whose point list or norms cannot be used is left out and named in skipped; a failure of
+// the norms' store itself is raised as it came. Raises VzError for another program.
+using ProgressionNorms = std::function<std::unique_ptr<NormalRefSource>()>;
+ProgressionResult AnalyseStoredProgression(const ProgressionRows& rows, const QString& programa,
+                                           const QString& olho, const ProgressionNorms& norms);
 
 // "Progride", "Não confirmado" or an empty text.
 QString PointFlagText(PointFlag flag);

@@ -3,6 +3,8 @@
 #include "analysis/Progression.h"
 #include "cli/CliDatabase.h"
 #include "cli/CommandTable.h"
+#include "records/ProgressionReader.h"
+#include "records/TDNormalRef.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -128,7 +130,10 @@ int ProgressionCommand(const CommandArgs& args, QTextStream& out) {
     const QString eye = EyeText(args.Value("--eye"));
     const QString program = ProgramText(args.Value("--program"));
     CliDatabase db(args.Value("--db"));
-    const ProgressionResult result = ReadProgression(db.dm(), patient, program, eye);
+    TDMVovaveruze& dm = db.dm();
+    const ProgressionResult result =
+        AnalyseStoredProgression(ReadProgressionRows(dm, patient, program, eye), program, eye,
+                                 [&dm] { return std::make_unique<TDNormalRef>(dm); });
     if (args.Flag("--json"))
         WriteJson(result, patient, eye, program, out);
     else

@@ -9,6 +9,7 @@
 #include "core/VzError.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -163,6 +164,99 @@ TEST(Progression, RefusesExamsOfAnotherGrid) {
     std::vector<ProgressionExam> exams = Series(3);
     exams[1].positions[0] = QPoint(-27, 3);
     EXPECT_THROW(AnalyseProgression(exams), VzError);
+}
+
+// Four points; the first normative set is 30 dB everywhere, the second 32 dB, spreads 2 dB.
+class TwoSetNorms : public NormalRefSource {
+public:
+    enum class Mode { Load, Refuse, Fail };
+    explicit TwoSetNorms(Mode mode) : m_mode(mode) {}
+
+    bool LoadNorms(std::uint8_t, const QString&, const QString& selector) override {
+        if (m_mode == Mode::Fail)
+            throw VzError(QStringLiteral("A conexão com o banco caiu"));
+        if (m_mode == Mode::Refuse)
+            return false;
+        m_normals.assign(4, SelectsFirstSet(selector) ? 30 : 32);
+        m_spreads.assign(4, 2);
+        return true;
+    }
+    TArrayOfByte GetNormals() const override { return m_normals; }
+    TArrayOfByte GetVariances() const override { return m_spreads; }
+
+private:
+    Mode m_mode;
+    TArrayOfByte m_normals;
+    TArrayOfByte m_spreads;
+};
+
+ProgressionNorms Norms(TwoSetNorms::Mode mode = TwoSetNorms::Mode::Load) {
+    return [mode] { return std::make_unique<TwoSetNorms>(mode); };
+}
+
+const QString kC30 = QStringLiteral("Central 30º");
+const QString kOD = QStringLiteral("Olho Direito");
+
+// (15, -3) is the right eye's blind spot.
+ProgressionRow Row(int id, QDate data, QString estrategia, QStringList pontos,
+                   QDateTime atualizacao = {}) {
+    return {id, data, QTime(9, 0), 60, std::move(estrategia), std::move(pontos), atualizacao};
+}
+
+TEST(StoredProgression, EachExamAgainstItsOwnNormativeSet) {
+    ProgressionRows rows;
+    rows.nascimento = QDate(1960, 5, 1);
+    rows.exams = {
+        // Stored before the norms' update of 2021: the first set (30 dB).
+        Row(1, QDate(2020, 5, 1), "Limiar Completo", {"-3%3%28", "3%3%30", "15%-3%30", "-9%-3%26"},
+            QDateTime(QDate(2021, 1, 1), QTime(0, 0))),
+        Row(2, QDate(2021, 1, 1), "Screening", {"-3%3%28", "3%3%30", "15%-3%30", "-9%-3%26"}),
+        Row(3, QDate(2021, 6, 1), "LimiarFast", {"-3%3%28", "3%x%30", "15%-3%30", "-9%-3%26"}),
+        // No update recorded: the second set (32 dB).
+        Row(4, QDate(2022, 5, 1), "Limiar Completo", {"-3%3%28", "3%3%30", "15%-3%32", "-9%-3%26"}),
+        // Five points against norms of four.
+        Row(5, QDate(2023, 5, 1), "Alisc", {"-3%3%28", "3%3%30", "15%-3%32", "-9%-3%26", "9%9%25"}),
+    };
+    const ProgressionResult r = AnalyseStoredProgression(rows, kC30, kOD, Norms());
+
+    ASSERT_EQ(r.exams.size(), 2u);
+    const ProgressionExam& first = r.exams[0];
+    EXPECT_EQ(first.id, 1);
+    EXPECT_DOUBLE_EQ(first.age, 60); // 21915 days
+    EXPECT_DOUBLE_EQ(first.md, -1.5);
+    EXPECT_EQ(first.positions, (std::vector<QPoint>{{-3, 3}, {3, 3}, {15, -3}, {-9, -3}}));
+    EXPECT_EQ(first.totalDeviation, (std::vector<std::optional<int>>{-2, 0, std::nullopt, -4}));
+    EXPECT_EQ(r.exams[1].id, 4);
+    EXPECT_DOUBLE_EQ(r.exams[1].md, -3);
+    EXPECT_EQ(r.exams[1].totalDeviation,
+              (std::vector<std::optional<int>>{-4, -2, std::nullopt, -6}));
+    // Screening is not a threshold series: left out without a word.
+    ASSERT_EQ(r.skipped.size(), 2);
+    EXPECT_TRUE(r.skipped[0].startsWith("Exame 3: ")) << r.skipped[0].toStdString();
+    EXPECT_TRUE(r.skipped[1].startsWith("Exame 5: ")) << r.skipped[1].toStdString();
+    EXPECT_FALSE(r.mdTrend);
+}
+
+TEST(StoredProgression, NormsThatCannotBeReadAndOtherPrograms) {
+    ProgressionRows rows;
+    rows.nascimento = QDate(1960, 5, 1);
+    rows.exams = {Row(7, QDate(2020, 5, 1), "Limiar Completo", {"-3%3%28", "3%3%30"})};
+
+    // Norms missing for an exam leave that exam out.
+    const ProgressionResult refused =
+        AnalyseStoredProgression(rows, kC30, kOD, Norms(TwoSetNorms::Mode::Refuse));
+    EXPECT_TRUE(refused.exams.empty());
+    EXPECT_EQ(refused.skipped, QStringList{"Exame 7: normas por idade indisponíveis"});
+
+    // A store that fails fails the whole series with its own message.
+    try {
+        AnalyseStoredProgression(rows, kC30, kOD, Norms(TwoSetNorms::Mode::Fail));
+        ADD_FAILURE() << "the store's failure was swallowed";
+    } catch (const VzError& e) {
+        EXPECT_EQ(e.message(), "A conexão com o banco caiu");
+    }
+
+    EXPECT_THROW(AnalyseStoredProgression(rows, "Central 10º", kOD, Norms()), VzError);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/progressao/TfrmProgressao.h"
 
+#include "records/ProgressionReader.h"
+#include "records/TDNormalRef.h"
 #include "ui/common/FileChooser.h"
 #include "ui/common/Guarded.h"
 
@@ -88,7 +90,10 @@ void TfrmProgressao::Atualizar() {
     lblTendencia->setText(QStringLiteral("—"));
     imgProgressao->setPixmap(
         QPixmap::fromImage(ProgressaoPagina::Render(m_cabecalho, m_result, kPixelsPerMm)));
-    m_result = ReadProgression(m_dm, m_idPaciente, m_cabecalho.programa, m_cabecalho.olho);
+    m_result = AnalyseStoredProgression(
+        ReadProgressionRows(m_dm, m_idPaciente, m_cabecalho.programa, m_cabecalho.olho),
+        m_cabecalho.programa, m_cabecalho.olho,
+        [this] { return std::make_unique<TDNormalRef>(m_dm); });
     lblTendencia->setText(ProgressaoPagina::TendenciaTexto(m_result));
     const QImage page = ProgressaoPagina::Render(m_cabecalho, m_result, kPixelsPerMm);
     imgProgressao->setPixmap(QPixmap::fromImage(page));
