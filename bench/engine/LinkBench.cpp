@@ -1,9 +1,9 @@
 // What the link itself costs per command: the instrument's echo, "Valido" and status, and the
 // next command they release, through the in-memory port and the event loop, with the command
 // log written as at the instrument. The serial line needs about 3 ms for each of those frames.
+#include "cli/HeadlessExamScreen.h"
 #include "core/AppHome.h"
 #include "engine/DeviceLink.h"
-#include "engine/HeadlessExamScreen.h"
 #include "engine/MemoryPort.h"
 #include "settings/TBIniSettings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli/HeadlessExam.h"
 #include "engine/DeviceLink.h"
-#include "engine/HeadlessExam.h"
 #include "engine/UConstantes.h"
 #include "exam/TDataObject.h"
 

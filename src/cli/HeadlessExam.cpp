@@ -1,4 +1,4 @@
-#include "engine/HeadlessExam.h"
+#include "cli/HeadlessExam.h"
 
 #include "core/MessageService.h"
 #include "core/VzError.h"

@@ -1,4 +1,4 @@
-#include "engine/HeadlessExamScreen.h"
+#include "cli/HeadlessExamScreen.h"
 
 void HeadlessExamScreen::SetCommunicationStatus(const QString& text) {
     m_communicationStatus = text;

@@ -1,4 +1,4 @@
-#include "engine/HeadlessExamScreen.h"
+#include "cli/HeadlessExamScreen.h"
 #include "QtPrinters.h"
 #include "engine/ElapsedCounter.h"
 

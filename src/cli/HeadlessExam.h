@@ -5,9 +5,9 @@
 // in-process instrument). The command line, the demo history and the benchmarks run exams this
 // way; the answers to the run's questions are the HeadlessExamScreen's.
 
+#include "cli/HeadlessExamScreen.h"
 #include "engine/DeviceLink.h"
 #include "engine/ExamRun.h"
-#include "engine/HeadlessExamScreen.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // A whole exam without a window: what ends it besides its last answer (no progress on the line,
 // a setting the instrument cannot take, a termination signal).
 
-#include "engine/HeadlessExam.h"
+#include "cli/HeadlessExam.h"
 #include "RunFixture.h"
 
 #include <QElapsedTimer>
