@@ -9,6 +9,7 @@
 #include "ui/common/MessageBoxService.h"
 #include "ui/common/TDBGrid.h"
 #include "ui/common/THelpViewer.h"
+#include "ui/exames/GradeExames.h"
 #include "ui/shell/CurrentObjects.h"
 
 #include <QGroupBox>
@@ -20,25 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QList<TGridColumn> kColunas = {
-    {QStringLiteral("IDADE"), QStringLiteral("Idade"), 50},
-    {QStringLiteral("DATA"), QStringLiteral("Data"), 85},
-    {QStringLiteral("HORA"), QStringLiteral("Hora"), 70},
-    {QStringLiteral("PROGRAMA"), QStringLiteral("Programa"), 120},
-    {QStringLiteral("ESTRATEGIA"), QStringLiteral("Estratégia"), 110},
-    {QStringLiteral("OLHO"), QStringLiteral("Olho"), 100},
-    {QStringLiteral("LIMIARFOVEAL"), QStringLiteral("Limiar Foveal"), 90},
-    {QStringLiteral("ACUIDADE"), QStringLiteral("Acuidade"), 70},
-    {QStringLiteral("RXESF"), QStringLiteral("RxEsf"), 55},
-    {QStringLiteral("RXCIL"), QStringLiteral("RxCil"), 55},
-    {QStringLiteral("RXEIXO"), QStringLiteral("Eixo"), 45},
-    {QStringLiteral("DIAMPUP"), QStringLiteral("Ø Pupilar"), 70},
-    {QStringLiteral("PF"), QStringLiteral("Perda de Fixação"), 110},
-    {QStringLiteral("FN"), QStringLiteral("Falso Negativo"), 100},
-    {QStringLiteral("FP"), QStringLiteral("Falso Positivo"), 100},
-    {QStringLiteral("FLUTUACAO"), QStringLiteral("Flutuação"), 80},
-};
 
 const QString kNenhum = QStringLiteral("Nenhum Exame encontrado ...");
 
@@ -72,7 +54,7 @@ TLocalizarExame::TLocalizarExame(CurrentObjects& objects, TBExame& exame, QWidge
     m_btnLocalizarAgora->setEnabled(false);
     m_btnLocalizarAgora->setDefault(true);
 
-    m_grid = new TDBGrid(objects.DataModule().DataSourceQueryExame, kColunas, this);
+    m_grid = NovaGradeExames(objects.DataModule(), GradeExames::Busca, this);
     m_grid->setObjectName(QStringLiteral("dbgLocalizarExame"));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
 

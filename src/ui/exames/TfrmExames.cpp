@@ -12,6 +12,7 @@
 #include "ui/common/Guarded.h"
 #include "ui/common/TDBGrid.h"
 #include "ui/common/THelpViewer.h"
+#include "ui/exames/GradeExames.h"
 #include "ui/exames/TLocalizarExame.h"
 #include "ui/exames/TfrmDiagObs.h"
 #include "ui/novoexame/TNovoExame.h"
@@ -23,30 +24,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const QList<TGridColumn> kColunas = {
-    {QStringLiteral("IDADE"), QStringLiteral("Idade"), 50},
-    {QStringLiteral("DATA"), QStringLiteral("Data"), 85},
-    {QStringLiteral("HORA"), QStringLiteral("Hora"), 70},
-    {QStringLiteral("PROGRAMA"), QStringLiteral("Programa"), 120},
-    {QStringLiteral("ESTRATEGIA"), QStringLiteral("Estratégia"), 110},
-    {QStringLiteral("OLHO"), QStringLiteral("Olho"), 100},
-    {QStringLiteral("LIMIARFOVEAL"), QStringLiteral("Limiar Foveal"), 90},
-    {QStringLiteral("ACUIDADE"), QStringLiteral("Acuidade"), 70},
-    {QStringLiteral("RXESF"), QStringLiteral("RxEsf"), 55},
-    {QStringLiteral("RXCIL"), QStringLiteral("RxCil"), 55},
-    {QStringLiteral("RXEIXO"), QStringLiteral("Eixo"), 45},
-    {QStringLiteral("DIAMPUP"), QStringLiteral("Diametro Pupilar"), 110},
-    {QStringLiteral("PF"), QStringLiteral("Perda de Fixação"), 110},
-    {QStringLiteral("FN"), QStringLiteral("Falso Negativo"), 100},
-    {QStringLiteral("FP"), QStringLiteral("Falso Positivo"), 100},
-    {QStringLiteral("FLUTUACAO"), QStringLiteral("Flutuação"), 80},
-    {QStringLiteral("DATA_ATUALIZACAO"), QStringLiteral("DATA_ATUALIZACAO"), 0},
-};
-
-} // namespace
 
 TfrmExames::TfrmExames(CurrentObjects& objects, QWidget* parent)
     : QDialog(parent), m_objects(objects),
@@ -77,10 +54,8 @@ void TfrmExames::montarTela() {
     cabecalho->addWidget(NewLabel(this, "lblPacienteTitulo", QStringLiteral("Paciente:")));
     cabecalho->addWidget(m_lblPaciente, 1);
 
-    m_grid = new TDBGrid(m_objects.DataModule().DataSourceQueryExame, kColunas, this);
+    m_grid = NovaGradeExames(m_objects.DataModule(), GradeExames::Navegador, this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    // The date the normative set is chosen by travels with the row but is not shown.
-    m_grid->setColumnHidden(int(kColunas.size()) - 1, true);
 
     m_btnNovo = NewButton(this, "btnNovo", QStringLiteral("&Novo"));
     m_btnApagar = NewButton(this, "btnApagar", QStringLiteral("&Apagar"));
