@@ -1,9 +1,10 @@
 #include "records/TDDadosClinica.h"
 
+#include "records/Procedure.h"
 #include "records/TDMVovaveruze.h"
 
 TDDadosClinica::TDDadosClinica(TDMVovaveruze& dm)
-    : m_dm(dm), m_dados(dm.IBQueryDadosClinica), m_operation(dm.IBQueryClinicaOperation) {}
+    : m_dados(dm.IBQueryDadosClinica), m_operation(dm.IBQueryClinicaOperation) {}
 
 void TDDadosClinica::SelectDadosClinica() {
     m_dados.SetSQL(QStringLiteral("SELECT * FROM DadosClinica WHERE ID = 1"));
@@ -18,17 +19,15 @@ bool TDDadosClinica::ExistsDadosClinica() {
 void TDDadosClinica::Gravar(bool inserir, const QString& nome, const QString& endereco,
                             const QString& telefone, const QString& cidadeEstado,
                             const QByteArray& logoBmp) {
-    TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(
-        inserir ? QStringLiteral("Execute Procedure InsertDadosClinica "
-                                 ":nome,:endereco,:telefone,:cidadeEstado,:logoClinica")
-                : QStringLiteral("Execute Procedure UpdateDadosClinica "
-                                 ":nome,:endereco,:telefone,:cidadeEstado,:logoClinica"));
-    m_operation.SetParam("nome", nome);
-    m_operation.SetParam("endereco", endereco);
-    m_operation.SetParam("telefone", telefone);
-    m_operation.SetParam("cidadeEstado", cidadeEstado);
-    m_operation.SetParam("logoClinica", logoBmp);
-    m_operation.ExecSQL();
-    work.Commit();
+    Procedure::Execute(m_operation,
+                       inserir
+                           ? QStringLiteral("Execute Procedure InsertDadosClinica "
+                                            ":nome,:endereco,:telefone,:cidadeEstado,:logoClinica")
+                           : QStringLiteral("Execute Procedure UpdateDadosClinica "
+                                            ":nome,:endereco,:telefone,:cidadeEstado,:logoClinica"),
+                       {{"nome", nome},
+                        {"endereco", endereco},
+                        {"telefone", telefone},
+                        {"cidadeEstado", cidadeEstado},
+                        {"logoClinica", logoBmp}});
 }

@@ -21,7 +21,6 @@ public:
     const TDataSet& Dados() const { return m_dados; }
 
 private:
-    TDMVovaveruze& m_dm;
     TDataSet& m_dados;
     TDataSet& m_operation;
 };

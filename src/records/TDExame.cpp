@@ -1,6 +1,7 @@
 #include "records/TDExame.h"
 
 #include "core/VzError.h"
+#include "records/Procedure.h"
 #include "records/TDMVovaveruze.h"
 #include "records/TextLines.h"
 
@@ -60,43 +61,45 @@ void TDExame::ConferirTextos() {
 int TDExame::SaveExame() {
     ConferirTextos();
     const TValoresExame& v = m_valores;
+    // The exam and its link are stored together or not at all.
     TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(kInsertExame);
-    m_operation.SetParam("id", 0);
-    m_operation.SetParam("idPaciente", v.idPaciente);
-    m_operation.SetParam("idade", v.idade);
-    m_operation.SetParam("data", v.data);
-    m_operation.SetParam("hora", v.hora);
-    m_operation.SetParam("programa", v.programa);
-    m_operation.SetParam("estrategia", v.estrategia);
-    m_operation.SetParam("olho", v.olho);
-    m_operation.SetParam("monitoraMC", v.monitoraMC);
-    m_operation.SetParam("tamEstimulo", v.tamEstimulo);
-    m_operation.SetParam("corEstimulo", v.corEstimulo);
-    m_operation.SetParam("tipoFixacao", v.tipoFixacao);
-    m_operation.SetParam("limiarFoveal", v.limiarFoveal);
-    m_operation.SetParam("acuidade", v.acuidade);
-    m_operation.SetParam("rxEsf", v.rxEsf);
-    m_operation.SetParam("rxCil", v.rxCil);
-    m_operation.SetParam("rxEixo", v.rxEixo);
-    m_operation.SetParam("diamPup", v.diamPup);
-    m_operation.SetParam("duracao", v.duracao);
-    m_operation.SetParam("PF", v.pf);
-    m_operation.SetParam("FN", v.fn);
-    m_operation.SetParam("FP", v.fp);
-    m_operation.SetParam("totalPonto", v.totalPontos);
-    m_operation.SetParam("flutuacao", v.flutuacao);
-    m_operation.SetParam("MD", v.md);
-    m_operation.SetParam("PSD", v.psd);
-    m_operation.SetParam("SF", v.sf);
-    m_operation.SetParam("CPSD", v.cpsd);
-    m_operation.SetParam("GHT", v.ght);
-    m_operation.SetParam("background", v.background);
-    m_operation.SetParam("fileXYZ", TextLines::Join(v.fileXYZ));
-    m_operation.SetParam("observacao", TextLines::Join(v.observacao));
-    m_operation.SetParam("diagnostico", TextLines::Join(v.diagnostico));
     // The procedure hands back the number it gave, the highest of all exams.
-    const int idExame = m_operation.ExecSQL().value(0).toInt();
+    const int idExame = Procedure::Execute(m_operation, kInsertExame,
+                                           {{"id", 0},
+                                            {"idPaciente", v.idPaciente},
+                                            {"idade", v.idade},
+                                            {"data", v.data},
+                                            {"hora", v.hora},
+                                            {"programa", v.programa},
+                                            {"estrategia", v.estrategia},
+                                            {"olho", v.olho},
+                                            {"monitoraMC", v.monitoraMC},
+                                            {"tamEstimulo", v.tamEstimulo},
+                                            {"corEstimulo", v.corEstimulo},
+                                            {"tipoFixacao", v.tipoFixacao},
+                                            {"limiarFoveal", v.limiarFoveal},
+                                            {"acuidade", v.acuidade},
+                                            {"rxEsf", v.rxEsf},
+                                            {"rxCil", v.rxCil},
+                                            {"rxEixo", v.rxEixo},
+                                            {"diamPup", v.diamPup},
+                                            {"duracao", v.duracao},
+                                            {"PF", v.pf},
+                                            {"FN", v.fn},
+                                            {"FP", v.fp},
+                                            {"totalPonto", v.totalPontos},
+                                            {"flutuacao", v.flutuacao},
+                                            {"MD", v.md},
+                                            {"PSD", v.psd},
+                                            {"SF", v.sf},
+                                            {"CPSD", v.cpsd},
+                                            {"GHT", v.ght},
+                                            {"background", v.background},
+                                            {"fileXYZ", TextLines::Join(v.fileXYZ)},
+                                            {"observacao", TextLines::Join(v.observacao)},
+                                            {"diagnostico", TextLines::Join(v.diagnostico)}})
+                            .value(0)
+                            .toInt();
 
     m_operation.SetSQL(QStringLiteral("SELECT * FROM MEDICO WHERE nome = :nome"));
     m_operation.SetParam("nome", v.nomeMedico);
@@ -125,9 +128,8 @@ void TDExame::DeleteExame() {
         m_pertence.UnlinkExame(idMedico, idPaciente, idExame);
         if (m_entreComandos)
             m_entreComandos();
-        m_operation.SetSQL(QStringLiteral("Execute Procedure DeleteExameByID :ID"));
-        m_operation.SetParam("ID", idExame);
-        m_operation.ExecSQL();
+        Procedure::Execute(m_operation, QStringLiteral("Execute Procedure DeleteExameByID :ID"),
+                           {{"ID", idExame}});
         work.Commit();
     }
     RefreshExames();
@@ -135,14 +137,12 @@ void TDExame::DeleteExame() {
 
 void TDExame::UpdateDiagnosticoObs(int idExame, const QStringList& diagnostico,
                                    const QStringList& observacao) {
-    TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(
-        QStringLiteral("Execute Procedure UpdateDiagnosticoObsByID :ID,:diagnostico,:observacao"));
-    m_operation.SetParam("ID", idExame);
-    m_operation.SetParam("diagnostico", TextLines::Join(diagnostico));
-    m_operation.SetParam("observacao", TextLines::Join(observacao));
-    m_operation.ExecSQL();
-    work.Commit();
+    Procedure::Execute(
+        m_operation,
+        QStringLiteral("Execute Procedure UpdateDiagnosticoObsByID :ID,:diagnostico,:observacao"),
+        {{"ID", idExame},
+         {"diagnostico", TextLines::Join(diagnostico)},
+         {"observacao", TextLines::Join(observacao)}});
 }
 
 bool TDExame::selectBrowse(const QString& sql, const QString& param, const QVariant& value) {

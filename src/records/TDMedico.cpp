@@ -1,5 +1,6 @@
 #include "records/TDMedico.h"
 
+#include "records/Procedure.h"
 #include "records/TDMVovaveruze.h"
 
 #include <QSqlRecord>
@@ -8,31 +9,22 @@ TDMedico::TDMedico(TDMVovaveruze& dm)
     : m_dm(dm), m_browse(dm.IBQueryMedico), m_operation(dm.IBQueryMedicoOperation) {}
 
 int TDMedico::InsertMedico(const QString& nome, const QString& crm) {
-    TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(QStringLiteral("Execute Procedure InsertMedico :nome, :CRM"));
-    m_operation.SetParam("nome", nome);
-    m_operation.SetParam("CRM", crm);
-    const int id = m_operation.ExecSQL().value(0).toInt();
-    work.Commit();
-    return id;
+    return Procedure::Execute(m_operation,
+                              QStringLiteral("Execute Procedure InsertMedico :nome, :CRM"),
+                              {{"nome", nome}, {"CRM", crm}})
+        .value(0)
+        .toInt();
 }
 
 void TDMedico::UpdateMedico(int id, const QString& nome, const QString& crm) {
-    TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(QStringLiteral("Execute Procedure UpdateMedicoByID :ID,:nome,:CRM"));
-    m_operation.SetParam("ID", id);
-    m_operation.SetParam("nome", nome);
-    m_operation.SetParam("CRM", crm);
-    m_operation.ExecSQL();
-    work.Commit();
+    Procedure::Execute(m_operation,
+                       QStringLiteral("Execute Procedure UpdateMedicoByID :ID,:nome,:CRM"),
+                       {{"ID", id}, {"nome", nome}, {"CRM", crm}});
 }
 
 void TDMedico::DeleteMedico(int id) {
-    TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(QStringLiteral("Execute Procedure DeleteMedicoByID :ID"));
-    m_operation.SetParam("ID", id);
-    m_operation.ExecSQL();
-    work.Commit();
+    Procedure::Execute(m_operation, QStringLiteral("Execute Procedure DeleteMedicoByID :ID"),
+                       {{"ID", id}});
 }
 
 void TDMedico::RefreshMedicos() {

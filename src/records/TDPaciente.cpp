@@ -1,6 +1,7 @@
 #include "records/TDPaciente.h"
 
 #include "core/VzError.h"
+#include "records/Procedure.h"
 #include "records/TDMVovaveruze.h"
 
 #include <QSqlRecord>
@@ -15,54 +16,46 @@ TDPaciente::TDPaciente(TDMVovaveruze& dm)
 
 int TDPaciente::InsertPaciente(const QString& nome, const QDate& nascimento, const QString& cpf,
                                int numFicha) {
-    TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(QStringLiteral(
-        "Execute Procedure InsertPaciente :nome,:dataNascimento,:CPF,:numFicha,:idade"));
-    m_operation.SetParam("nome", nome);
-    m_operation.SetParam("dataNascimento", nascimento);
-    m_operation.SetParam("CPF", cpf);
-    m_operation.SetParam("numFicha", numFicha);
-    m_operation.SetParam("idade", m_idade);
-    const int id = m_operation.ExecSQL().value(0).toInt();
-    work.Commit();
-    return id;
+    return Procedure::Execute(
+               m_operation,
+               QStringLiteral(
+                   "Execute Procedure InsertPaciente :nome,:dataNascimento,:CPF,:numFicha,:idade"),
+               {{"nome", nome},
+                {"dataNascimento", nascimento},
+                {"CPF", cpf},
+                {"numFicha", numFicha},
+                {"idade", m_idade}})
+        .value(0)
+        .toInt();
 }
 
 void TDPaciente::UpdatePaciente(int id, const QString& nome, const QDate& nascimento,
                                 const QString& cpf, int numFicha) {
+    // The patient and the ages kept with the patient's exams change together or not at all.
     TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(QStringLiteral("Execute Procedure UpdatePacienteByID "
-                                      ":ID,:nome,:dataNascimento,:CPF,:numFicha,:idade"));
-    m_operation.SetParam("ID", id);
-    m_operation.SetParam("nome", nome);
-    m_operation.SetParam("dataNascimento", nascimento);
-    m_operation.SetParam("CPF", cpf);
-    m_operation.SetParam("numFicha", numFicha);
-    m_operation.SetParam("idade", m_idade);
-    m_operation.ExecSQL();
-    TDataSet& exames = m_dm.IBQueryExameOperation;
-    exames.SetSQL(
-        QStringLiteral("Execute Procedure UpdateIdadeExameByIDPaciente :idPaciente,:idade"));
-    exames.SetParam("idPaciente", id);
-    exames.SetParam("idade", m_idade);
-    exames.ExecSQL();
+    Procedure::Execute(m_operation,
+                       QStringLiteral("Execute Procedure UpdatePacienteByID "
+                                      ":ID,:nome,:dataNascimento,:CPF,:numFicha,:idade"),
+                       {{"ID", id},
+                        {"nome", nome},
+                        {"dataNascimento", nascimento},
+                        {"CPF", cpf},
+                        {"numFicha", numFicha},
+                        {"idade", m_idade}});
+    Procedure::Execute(
+        m_dm.IBQueryExameOperation,
+        QStringLiteral("Execute Procedure UpdateIdadeExameByIDPaciente :idPaciente,:idade"),
+        {{"idPaciente", id}, {"idade", m_idade}});
     work.Commit();
 }
 
 void TDPaciente::DeletePaciente(int id) {
-    TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(QStringLiteral("Execute Procedure DeletePacienteByID :ID"));
-    m_operation.SetParam("ID", id);
-    m_operation.ExecSQL();
-    work.Commit();
+    Procedure::Execute(m_operation, QStringLiteral("Execute Procedure DeletePacienteByID :ID"),
+                       {{"ID", id}});
 }
 
 void TDPaciente::UpdateIdades() {
-    TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(QStringLiteral("Execute Procedure UpdateIdades"));
-    m_operation.ExecSQL();
-    m_operation.Close();
-    work.Commit();
+    Procedure::Execute(m_operation, QStringLiteral("Execute Procedure UpdateIdades"));
     m_browse.Close();
     m_browse.Open();
     m_browse.First();

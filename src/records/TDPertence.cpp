@@ -1,17 +1,13 @@
 #include "records/TDPertence.h"
 
+#include "records/Procedure.h"
 #include "records/TDMVovaveruze.h"
 
-TDPertence::TDPertence(TDMVovaveruze& dm) : m_dm(dm), m_operation(dm.IBQueryPertenceOperation) {}
+TDPertence::TDPertence(TDMVovaveruze& dm) : m_operation(dm.IBQueryPertenceOperation) {}
 
 void TDPertence::run(const char* sql, int idMedico, int idPaciente, int idExame) {
-    TDMVovaveruze::TWork work(m_dm);
-    m_operation.SetSQL(QString::fromLatin1(sql));
-    m_operation.SetParam("idMedico", idMedico);
-    m_operation.SetParam("idPaciente", idPaciente);
-    m_operation.SetParam("idExame", idExame);
-    m_operation.ExecSQL();
-    work.Commit();
+    Procedure::Execute(m_operation, QString::fromLatin1(sql),
+                       {{"idMedico", idMedico}, {"idPaciente", idPaciente}, {"idExame", idExame}});
 }
 
 void TDPertence::InsertPertence(int idMedico, int idPaciente, int idExame) {

@@ -16,6 +16,5 @@ public:
 private:
     void run(const char* sql, int idMedico, int idPaciente, int idExame);
 
-    TDMVovaveruze& m_dm;
     TDataSet& m_operation;
 };

@@ -29,6 +29,7 @@ public:
     TDataSet& operator=(const TDataSet&) = delete;
 
     const QString& Name() const { return m_name; }
+    TDMVovaveruze& DataModule() const { return m_dm; }
 
     // Parameters are written ":name" in the text and bound by name in any letter case; a
     // parameter never set is NULL. Changing the text closes the dataset and forgets the
