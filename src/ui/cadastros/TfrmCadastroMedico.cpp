@@ -4,6 +4,7 @@
 #include "records/TBMedico.h"
 #include "records/TDMVovaveruze.h"
 #include "settings/TBIniSettings.h"
+#include "ui/cadastros/BarraCadastro.h"
 #include "ui/common/Controls.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/MessageBoxService.h"
@@ -49,15 +50,9 @@ void TfrmCadastroMedico::montarTela() {
                          this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
 
-    m_btnNovo = NewButton(this, "btnNovo", QStringLiteral("&Novo"));
-    m_btnEditar = NewButton(this, "btnEditar", QStringLiteral("&Editar"));
-    m_btnApagar = NewButton(this, "btnApagar", QStringLiteral("&Apagar"));
-    m_btnAtualizar = NewButton(this, "btnAtualizar", QStringLiteral("A&tualizar"));
-    m_btnCancelar = NewButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
-    auto* btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("Aj&uda"));
-    auto* btnFechar = NewButton(this, "btnFechar", QStringLiteral("&Fechar"));
-    auto* botoes = ButtonRow({m_btnNovo, m_btnEditar, m_btnApagar, m_btnAtualizar, m_btnCancelar},
-                             {btnAjuda, btnFechar});
+    m_barra = std::make_unique<BarraCadastro>(this, QStringLiteral("&Apagar"),
+                                              QStringLiteral("A&tualizar"));
+    QHBoxLayout* botoes = m_barra->Montar(m_grid, {m_txtNome, m_txtCRM});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dados);
@@ -65,20 +60,17 @@ void TfrmCadastroMedico::montarTela() {
     layout->addLayout(botoes);
     setFixedSize(620, 440);
 
-    OnClick(m_btnNovo, this, &TfrmCadastroMedico::novo);
-    OnClick(m_btnEditar, this, &TfrmCadastroMedico::editar);
-    OnClick(m_btnApagar, this, &TfrmCadastroMedico::apagar);
-    OnClick(m_btnAtualizar, this, &TfrmCadastroMedico::atualizar);
-    OnClick(m_btnCancelar, this, &TfrmCadastroMedico::cancelar);
-    OnClick(btnAjuda, this, &TfrmCadastroMedico::ajuda);
-    OnClick(btnFechar, this, &TfrmCadastroMedico::fechar);
-    connect(m_grid, &TDBGrid::RowChosen, this, [this] {
-        RunGuarded([this] {
-            if (temMedico())
-                copiarLinha();
-        });
-    });
+    m_barra->Ligar<TfrmCadastroMedico>(this, {.novo = &TfrmCadastroMedico::novo,
+                                              .editar = &TfrmCadastroMedico::editar,
+                                              .apagar = &TfrmCadastroMedico::apagar,
+                                              .atualizar = &TfrmCadastroMedico::atualizar,
+                                              .cancelar = &TfrmCadastroMedico::cancelar,
+                                              .ajuda = &TfrmCadastroMedico::ajuda,
+                                              .fechar = &TfrmCadastroMedico::fechar});
+    m_barra->SeguirGrade([this] { return temMedico(); }, [this] { copiarLinha(); });
 }
+
+TfrmCadastroMedico::~TfrmCadastroMedico() = default;
 
 void TfrmCadastroMedico::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -87,20 +79,15 @@ void TfrmCadastroMedico::showEvent(QShowEvent* event) {
 
 void TfrmCadastroMedico::SetModo(TModo modo) {
     m_modo = modo;
-    const bool edicao = modo == NovoMedico || modo == Editando;
-    m_txtNome->setEnabled(edicao);
-    m_txtCRM->setEnabled(edicao);
-    if (modo == Apagando)
-        return;
-    m_btnAtualizar->setEnabled(edicao);
-    m_btnCancelar->setEnabled(edicao);
-    m_btnNovo->setEnabled(!edicao);
-    m_btnEditar->setEnabled(!edicao);
-    m_btnApagar->setEnabled(!edicao);
-    // A row chosen while typing would overwrite the fields and change which doctor is saved.
-    m_grid->setEnabled(!edicao);
-    if (edicao)
-        m_txtNome->setFocus();
+    if (modo == NovoMedico || modo == Editando) {
+        m_barra->Edicao();
+    } else if (modo == Apagando) {
+        // The buttons stay as they were.
+        m_txtNome->setEnabled(false);
+        m_txtCRM->setEnabled(false);
+    } else {
+        m_barra->Navegacao();
+    }
 }
 
 TBMedico& TfrmCadastroMedico::medico() {

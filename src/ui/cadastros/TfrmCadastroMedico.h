@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
+class BarraCadastro;
 class CurrentObjects;
 class QLineEdit;
-class QPushButton;
 class TBMedico;
 class TDBGrid;
 
@@ -22,6 +23,7 @@ public:
     static constexpr int kTopicoAjuda = 14;
 
     explicit TfrmCadastroMedico(CurrentObjects& objects, QWidget* parent = nullptr);
+    ~TfrmCadastroMedico() override;
 
     TModo Modo() const { return m_modo; }
     void SetModo(TModo modo);
@@ -56,9 +58,5 @@ private:
     QLineEdit* m_txtNome;
     QLineEdit* m_txtCRM;
     TDBGrid* m_grid;
-    QPushButton* m_btnNovo;
-    QPushButton* m_btnEditar;
-    QPushButton* m_btnApagar;
-    QPushButton* m_btnAtualizar;
-    QPushButton* m_btnCancelar;
+    std::unique_ptr<BarraCadastro> m_barra;
 };

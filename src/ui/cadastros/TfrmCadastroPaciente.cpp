@@ -8,6 +8,7 @@
 #include "records/TBPaciente.h"
 #include "records/TDMVovaveruze.h"
 #include "settings/TBIniSettings.h"
+#include "ui/cadastros/BarraCadastro.h"
 #include "ui/cadastros/TLocalizarPaciente.h"
 #include "ui/common/Controls.h"
 #include "ui/common/Guarded.h"
@@ -102,19 +103,13 @@ void TfrmCadastroPaciente::montarTela() {
     m_grid = new TDBGrid(m_objects.DataModule().DataSourceQueryPaciente, kColunas, this);
     m_grid->setObjectName(QStringLiteral("dbgPaciente"));
 
-    m_btnNovo = NewButton(this, "btnNovo", QStringLiteral("&Novo"));
-    m_btnEditar = NewButton(this, "btnEditar", QStringLiteral("&Editar"));
-    m_btnApagar = NewButton(this, "btnApagar", QStringLiteral("A&pagar"));
-    m_btnAtualizar = NewButton(this, "btnAtualizar", QStringLiteral("&Atualizar"));
-    m_btnLocalizar = NewButton(this, "btnLocalizar", QStringLiteral("&Localizar"));
-    m_btnCancelar = NewButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
-    m_btnExames = NewButton(this, "btnExames", QStringLiteral("E&xames"));
-    auto* btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("Aj&uda"));
-    auto* btnFechar = NewButton(this, "btnFechar", QStringLiteral("&Fechar"));
-
-    auto* botoes = ButtonRow({m_btnNovo, m_btnEditar, m_btnApagar, m_btnAtualizar, m_btnCancelar,
-                              m_btnLocalizar, m_btnExames},
-                             {btnAjuda, btnFechar});
+    m_barra = std::make_unique<BarraCadastro>(this, QStringLiteral("A&pagar"),
+                                              QStringLiteral("&Atualizar"));
+    QPushButton* btnLocalizar = NewButton(this, "btnLocalizar", QStringLiteral("&Localizar"));
+    QPushButton* btnExames = NewButton(this, "btnExames", QStringLiteral("E&xames"));
+    QHBoxLayout* botoes =
+        m_barra->Montar(m_grid, {m_txtNumFicha, m_txtNome, m_txtDataNascimento, m_txtCPF},
+                        {btnLocalizar, btnExames});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(dados);
@@ -122,52 +117,31 @@ void TfrmCadastroPaciente::montarTela() {
     layout->addLayout(botoes);
     setFixedSize(860, 560);
 
-    OnClick(m_btnNovo, this, &TfrmCadastroPaciente::novo);
-    OnClick(m_btnEditar, this, &TfrmCadastroPaciente::editar);
-    OnClick(m_btnApagar, this, &TfrmCadastroPaciente::apagar);
-    OnClick(m_btnAtualizar, this, &TfrmCadastroPaciente::atualizar);
-    OnClick(m_btnLocalizar, this, &TfrmCadastroPaciente::localizar);
-    OnClick(m_btnCancelar, this, &TfrmCadastroPaciente::cancelar);
-    OnClick(btnAjuda, this, &TfrmCadastroPaciente::ajuda);
-    OnClick(m_btnExames, this, &TfrmCadastroPaciente::exames);
-    OnClick(btnFechar, this, &TfrmCadastroPaciente::fechar);
-    connect(m_grid, &TDBGrid::RowChosen, this, [this] {
-        RunGuarded([this] {
-            if (paciente().HasPaciente())
-                copiarLinha();
-        });
-    });
+    m_barra->Ligar<TfrmCadastroPaciente>(this, {.novo = &TfrmCadastroPaciente::novo,
+                                                .editar = &TfrmCadastroPaciente::editar,
+                                                .apagar = &TfrmCadastroPaciente::apagar,
+                                                .atualizar = &TfrmCadastroPaciente::atualizar,
+                                                .cancelar = &TfrmCadastroPaciente::cancelar,
+                                                .ajuda = &TfrmCadastroPaciente::ajuda,
+                                                .fechar = &TfrmCadastroPaciente::fechar});
+    OnClick(btnLocalizar, this, &TfrmCadastroPaciente::localizar);
+    OnClick(btnExames, this, &TfrmCadastroPaciente::exames);
+    m_barra->SeguirGrade([this] { return paciente().HasPaciente(); }, [this] { copiarLinha(); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this,
             Guarded(this, &TfrmCadastroPaciente::exames));
     connect(m_grid, &TDBGrid::TitleClick, this,
             [this](const QString& campo) { RunGuarded([this, campo] { ordenarPor(campo); }); });
 }
 
+TfrmCadastroPaciente::~TfrmCadastroPaciente() = default;
+
 void TfrmCadastroPaciente::SetModo(TModo modo) {
     m_modo = modo;
+    // Deleting and searching leave the layout as it was.
     if (modo == Navegando || modo == NavegandoAposGravar)
-        layoutNavegacao();
+        m_barra->Navegacao();
     else if (modo == NovoPaciente || modo == Editando)
-        layoutEdicao();
-}
-
-void TfrmCadastroPaciente::layoutNavegacao() {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_btnNovo, m_btnEditar, m_btnApagar,
-                                                      m_btnLocalizar, m_btnExames, m_grid})
-        w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_btnAtualizar, m_btnCancelar, m_txtNumFicha,
-                                                      m_txtNome, m_txtDataNascimento, m_txtCPF})
-        w->setEnabled(false);
-}
-
-void TfrmCadastroPaciente::layoutEdicao() {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_btnAtualizar, m_btnCancelar, m_txtNumFicha,
-                                                      m_txtNome, m_txtDataNascimento, m_txtCPF})
-        w->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_btnNovo, m_btnEditar, m_btnApagar,
-                                                      m_btnLocalizar, m_btnExames, m_grid})
-        w->setEnabled(false);
-    m_txtNumFicha->setFocus();
+        m_barra->Edicao();
 }
 
 void TfrmCadastroPaciente::showEvent(QShowEvent* event) {

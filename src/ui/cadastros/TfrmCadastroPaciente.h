@@ -2,11 +2,12 @@
 
 #include <QDialog>
 #include <QHash>
+#include <memory>
 
+class BarraCadastro;
 class CurrentObjects;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class TBPaciente;
 class TDBGrid;
 
@@ -30,6 +31,7 @@ public:
     // Brings every patient's age up to date once a day (SYSTEM DataUltimoAcesso remembers the
     // day).
     explicit TfrmCadastroPaciente(CurrentObjects& objects, QWidget* parent = nullptr);
+    ~TfrmCadastroPaciente() override;
 
     TModo Modo() const { return m_modo; }
     // Sets the mode and, for the modes that have one, its layout.
@@ -43,8 +45,6 @@ protected:
 
 private:
     void montarTela();
-    void layoutNavegacao();
-    void layoutEdicao();
     void copiarLinha();
     void limparCampos();
     // The current patient into the fields, or empty fields when the list is empty.
@@ -84,11 +84,5 @@ private:
     QLineEdit* m_txtCPF;
     QLabel* m_lblIdade;
     TDBGrid* m_grid;
-    QPushButton* m_btnNovo;
-    QPushButton* m_btnEditar;
-    QPushButton* m_btnApagar;
-    QPushButton* m_btnAtualizar;
-    QPushButton* m_btnLocalizar;
-    QPushButton* m_btnCancelar;
-    QPushButton* m_btnExames;
+    std::unique_ptr<BarraCadastro> m_barra;
 };
