@@ -88,6 +88,8 @@ bool DeviceLink::OpenPort(const QString& portName) {
     // Whatever the line held before the first command belongs to no reply of this exam.
     m_port.purge();
     m_assembler.clear();
+    m_handshake = Handshake::Idle;
+    m_redo = false;
     m_stopped = false;
     m_screen.SetCommunicationStatus(
         QStringLiteral("Comunicação estabelecida usando porta \"%1\"").arg(portName));
@@ -137,10 +139,14 @@ void DeviceLink::SendCommand(const QString& text, int value) {
         sent = CommandFrame(text[0], value);
         m_state.ultimoComando = sent;
         m_validoPendente = false;
+        m_handshake = Handshake::AwaitingEcho;
+        m_redo = false; // a new command in flight: its own status is the one that counts
         m_log.append(QStringLiteral("========================"));
     } else {
         sent = text;
         m_validoPendente = true;
+        if (text == kValido && m_handshake != Handshake::Idle)
+            m_handshake = Handshake::AwaitingValido;
     }
     m_log.append(QStringLiteral("E: ") + sent);
     write(sent);
@@ -378,8 +384,18 @@ void DeviceLink::handleReply(const QString& reply) {
 
 void DeviceLink::classify(const QString& reply) {
     if (reply == m_state.ultimoComando) {
+        if (m_redo && m_handshake == Handshake::AwaitingValido) {
+            // The line taken for a damaged echo was not this command's: the "Valido" already
+            // sent confirms the echo that has now come intact, and the instrument executes the
+            // command that was meant. A second "Valido" would find nothing to confirm.
+            m_redo = false;
+            m_log.append(QStringLiteral("Eco de %1 intacto: já confirmado").arg(reply));
+            return;
+        }
         SendCommand(kValido);
     } else if (reply == kValido) {
+        if (m_handshake == Handshake::AwaitingValido)
+            m_handshake = Handshake::AwaitingStatus;
         m_screen.SetCommunicationStatus(QStringLiteral("Validação OK!"));
     } else if (reply == QLatin1String("OERR2!") || reply == QLatin1String("OERR3!") ||
                reply == QLatin1String("OERR4!")) {
@@ -407,6 +423,11 @@ void DeviceLink::handleStatus(const QString& reply) {
         recover(reply);
         return;
     }
+    if (m_handshake != Handshake::AwaitingStatus) {
+        unexpectedStatus(reply);
+        return;
+    }
+    m_handshake = Handshake::Idle;
     const int value = reply.toInt();
     if (m_redo) {
         // The status of a command confirmed after a damaged echo: whatever the instrument
@@ -424,6 +445,25 @@ void DeviceLink::handleStatus(const QString& reply) {
         finishSetUp();
     else
         continuePresentation(value);
+}
+
+// A status out of turn answers nothing the workstation sent: it neither releases the queue
+// nor reaches the run.
+void DeviceLink::unexpectedStatus(const QString& reply) {
+    if (m_handshake == Handshake::Idle) {
+        // No command waits: there is nothing to confirm or send again, and a "Valido" now would
+        // be one the instrument has nothing to answer for.
+        m_log.append(
+            QStringLiteral("Estado %1 ignorado: nenhum comando aguarda resposta").arg(reply));
+        if (m_listener)
+            m_listener->ReplyError(reply);
+        return;
+    }
+    m_log.append(
+        QStringLiteral("Estado %1 fora de ordem: %2 aguarda %3")
+            .arg(reply, m_state.ultimoComando,
+                 m_handshake == Handshake::AwaitingEcho ? QStringLiteral("o eco") : kValido));
+    recover(reply);
 }
 
 void DeviceLink::progressed() {

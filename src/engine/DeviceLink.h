@@ -38,7 +38,8 @@ public:
     // patient. The link has already answered "Resume".
     virtual void PatientInterrupt(int digit) = 0;
     // A reply that is about to be recovered from by a resend (an instrument error, a garbled
-    // or unexpected reply, a failure while handling it).
+    // or unexpected reply, a failure while handling it), or a status that came when no command
+    // waited for one and is only logged.
     virtual void ReplyError(const QString& reply) { Q_UNUSED(reply); }
 };
 
@@ -131,6 +132,11 @@ public:
     const QStringList& LedLog() const { return m_ledLog; }
 
 private:
+    // Where the command in flight stands. Its status counts only once the echo has been
+    // confirmed and the instrument has answered "Valido": any other status would move the
+    // set-up or the presentation on for a command the instrument has not executed.
+    enum class Handshake { Idle, AwaitingEcho, AwaitingValido, AwaitingStatus };
+
     struct Frames {
         int x = 0, y = 0, foco = 0;
         int led = 0;
@@ -150,6 +156,7 @@ private:
     void handleReply(const QString& reply);
     void classify(const QString& reply);
     void handleStatus(const QString& reply);
+    void unexpectedStatus(const QString& reply);
     void continuePresentation(int value);
     void sendPresentationLed();
     void recover(const QString& reply);
@@ -172,6 +179,7 @@ private:
     QStringList m_ledLog;
 
     int m_phase = 0;
+    Handshake m_handshake = Handshake::Idle;
     Frames m_frames;
     bool m_validoPendente = false;
     bool m_erroReferencia = false;

@@ -138,7 +138,7 @@ TEST_F(DeviceLinkReplies, StatusReleasesTheQueueBeforeThePresentation) {
             link->QueueCommand(f);
         deliver(state.ultimoComando.toLatin1());
         sent();
-        deliver(c.status);
+        deliver(QByteArray("Valido") + c.status);
         EXPECT_EQ(sent(), c.sent) << c.status << " with " << c.queued.size() << " queued";
     }
 }
@@ -190,11 +190,94 @@ TEST_F(DeviceLinkReplies, PresentationsOfEveryKind) {
         // The status after "E" carries the patient's answer to the run.
         deliver(state.ultimoComando.toLatin1());
         sent();
-        deliver("000002");
+        deliver("Valido000002");
         EXPECT_EQ(run.answers.back(), 2);
         EXPECT_EQ(sent(), "");
     }
     EXPECT_THROW(link->SendPresentation({PresentationKind::Ordinary, 4}), VzError);
+}
+
+// A status counts only for the command in flight, once its echo and the instrument's "Valido"
+// have come. Out of turn it releases nothing and reaches no run: with a command in flight it is
+// recovered from as any unexpected line is; with none it is only logged.
+TEST_F(DeviceLinkReplies, AStatusCountsOnlyAfterTheEchoAndValidoOfItsCommand) {
+    fourPoints(state);
+    const struct {
+        const char* name;
+        bool inFlight; // X+0123 sent, Y+0001 queued; else a presentation already answered
+        std::vector<QByteArray> lines;
+        const char* sent;
+        bool released; // Y+0001 went out
+        int errors;
+    } cases[] = {
+        {"in order", true, {"X+0123", "Valido", "000003"}, "ValidoY+0001", true, 0},
+        // Taken for a damaged echo: what the instrument holds is confirmed...
+        {"before the echo", true, {"000003"}, "Valido", false, 1},
+        // ... and, when the echo then comes intact, not confirmed a second time.
+        {"before the echo, then the echo",
+         true,
+         {"000003", "X+0123", "Valido", "000003"},
+         "ValidoY+0001",
+         true,
+         1},
+        // When no echo comes, the command goes again once its status is back.
+        {"before the echo, none after",
+         true,
+         {"000003", "Valido", "000003"},
+         "ValidoX+0123",
+         false,
+         1},
+        {"after the echo, before Valido", true, {"X+0123", "000003"}, "ValidoValido", false, 1},
+        {"after the echo, then Valido",
+         true,
+         {"X+0123", "000003", "Valido", "000003"},
+         "ValidoValidoY+0001",
+         true,
+         1},
+        {"nothing in flight", false, {"000001"}, "", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.filaComandos.clear();
+        run.errors.clear();
+        run.answers.clear();
+        if (c.inFlight) {
+            link->SendCommand("X", 123);
+            link->QueueCommand("Y+0001");
+        } else {
+            link->SendPresentation({PresentationKind::FalsePositive, 1});
+            sent();
+            for (int i = 0; i < 4; ++i)
+                complete();
+            complete("000002");
+        }
+        sent();
+        for (const QByteArray& line : c.lines)
+            deliver(line);
+        EXPECT_EQ(sent(), c.sent);
+        EXPECT_EQ(state.filaComandos.isEmpty(), c.released || !c.inFlight);
+        EXPECT_EQ(run.errors.size(), c.errors);
+        // Only the presentation's own status is an answer.
+        EXPECT_EQ(run.answers, c.inFlight ? std::vector<int>{} : std::vector<int>{2});
+    }
+}
+
+// A line that only ever sends a status, never an echo or "Valido", does not get the set-up past
+// its first command.
+TEST_F(DeviceLinkReplies, StatusesAloneDoNotCompleteTheSetUp) {
+    TDataObject dados;
+    dados.SetHardware("1000", "1000", "90", "300", "7");
+    TExame exame;
+    link->QueueSetUp(dados);
+    for (const QString& frame : DeviceLink::RunSetUpFrames(exame))
+        link->QueueCommand(frame);
+    link->SendNextQueued();
+    for (int i = 0; i < 10; ++i)
+        deliver("000003");
+    EXPECT_EQ(sent(), "V+0005" + QByteArray("Valido").repeated(10));
+    EXPECT_EQ(state.filaComandos.size(), 8);
+    EXPECT_EQ(screen.startEnabled, 0);
+    EXPECT_TRUE(screen.examStatus.isEmpty());
 }
 
 TEST_F(DeviceLinkReplies, TheRunAnswersWithTheNextPresentation) {
@@ -211,8 +294,11 @@ TEST_F(DeviceLinkReplies, TheRunAnswersWithTheNextPresentation) {
     EXPECT_EQ(link->Phase(), 1);
     EXPECT_EQ(complete("000004"), ""); // unknown command: nothing is sent
     EXPECT_EQ(link->Phase(), 1);
-    deliver("000001");
-    EXPECT_EQ(sent(), "X+0123");
+    link->SendPresentation({PresentationKind::FalsePositive, 1});
+    sent();
+    for (int i = 0; i < 4; ++i)
+        complete();
+    EXPECT_EQ(complete("000001"), "X+0123");
     EXPECT_EQ(link->Phase(), 2);
     EXPECT_EQ(run.answers, (std::vector<int>{4, 1}));
     EXPECT_GT(screen.noticeHidden, 0);
@@ -265,13 +351,13 @@ TEST_F(DeviceLinkReplies, RepliesWaitWhileAQuestionIsOpen) {
     QByteArray sentDuringQuestion = "?";
     screen.onAsk = [&] {
         // The modal box's own event loop delivers what the instrument sends meanwhile.
-        deliver("Valido000003");
+        deliver("X+0123Valido000003");
         sentDuringQuestion = sent();
     };
     deliver("FC_ERR");
     EXPECT_EQ(sentDuringQuestion, "");
-    EXPECT_EQ(sent(), "X+0123Y+0001");
-    EXPECT_EQ(screen.memo2, (QStringList{"FC_ERR", "Valido", "000003"}));
+    EXPECT_EQ(sent(), "X+0123ValidoY+0001");
+    EXPECT_EQ(screen.memo2, (QStringList{"FC_ERR", "X+0123", "Valido", "000003"}));
 
     // The same for the run's pause dialog.
     run.pauseRequested = true;
@@ -289,21 +375,22 @@ TEST_F(DeviceLinkReplies, FramesInPiecesOrTogetherGetTheReactionOfWholeOnes) {
         const char* name;
         std::vector<QByteArray> reads;
     } cases[] = {
-        {"whole", {"X+0123", "000003"}},
-        {"1+5", {"X", "+0123", "0", "00003"}},
-        {"2+4", {"X+", "0123", "00", "0003"}},
-        {"3+3", {"X+0", "123", "000", "003"}},
-        {"straddling", {"X+0123000", "003"}},
-        {"one read", {"X+0123000003"}},
+        {"whole", {"X+0123", "Valido", "000003"}},
+        {"1+5", {"X", "+0123", "V", "alido", "0", "00003"}},
+        {"2+4", {"X+", "0123", "Va", "lido", "00", "0003"}},
+        {"3+3", {"X+0", "123", "Val", "ido", "000", "003"}},
+        {"straddling", {"X+0123Val", "ido000", "003"}},
+        {"one read", {"X+0123Valido000003"}},
         {"NUL",
          {QByteArray("X+0\0"
                      "123",
                      7),
-          QByteArray("\0"
+          QByteArray("Vali\0"
+                     "do\0"
                      "000003",
-                     7)}},
+                     14)}},
         {"noise before",
-         {"#X+0123", "\xff"
+         {"#X+0123", "Valido\xff"
                      "000003"}},
     };
     for (const auto& c : cases) {
@@ -369,7 +456,7 @@ TEST_F(GarbledReplies, TheRestOfAReplyWaitingInTheDriverIsTakenBeforeGivingUp) {
     deliver("X+0123");
     link->QueueCommand("Y+0001");
     sent();
-    deliver("0000");
+    deliver("Valido0000");
     port.pushUnannounced("03");
     letPartialReplyExpire();
     EXPECT_EQ(sent(), "Y+0001");
@@ -405,7 +492,9 @@ TEST_F(DeviceLinkReplies, SetUpFramesGoOutInTheirOrder) {
               "Parâmetros definidos com êxito. Clique em \"Iniciar Exame\" para continuar");
     EXPECT_EQ(link->LedValueOf(0), 1000);
     // The end of a run drains the queue again: the set-up is not announced twice.
+    link->SendCommand("b", 500);
     link->QueueCommand("s+0000");
+    sent();
     EXPECT_EQ(complete(), "s+0000");
     EXPECT_EQ(screen.startEnabled, 1);
 }

@@ -70,12 +70,12 @@ protected:
     }
     QByteArray sent() { return port.takeWritten(); }
 
-    // Answers the command just sent as the instrument does (echo, then the status once the
-    // workstation has confirmed) and returns what the workstation sent next.
+    // Answers the command just sent as the instrument does (echo, then "Valido" and the status
+    // once the workstation has confirmed) and returns what the workstation sent next.
     QByteArray complete(const QByteArray& status = "000003") {
         deliver(state.ultimoComando.toLatin1());
         EXPECT_EQ(sent(), "Valido") << qPrintable(state.ultimoComando);
-        deliver(status);
+        deliver("Valido" + status);
         return sent();
     }
 
