@@ -6,6 +6,7 @@
 #include "engine/ProgramaPersonalizado.h"
 #include "engine/UConstantes.h"
 #include "engine/UFuncoes.h"
+#include "records/PatientReader.h"
 #include "records/TBDate.h"
 #include "records/TBMedico.h"
 #include "records/TDMVovaveruze.h"
@@ -54,16 +55,11 @@ QString programName(const QString& chosen, const TBIniSettings& settings,
 
 NewExam NewExam::For(TDMVovaveruze& dm, int idPaciente, const QString& responsavel) {
     NewExam e;
-    TDataSet& pacientes = dm.IBQueryPaciente;
-    pacientes.SetSQL(QStringLiteral("SELECT * FROM Paciente WHERE ID = :ID"));
-    pacientes.SetParam(QStringLiteral("ID"), idPaciente);
-    pacientes.Open();
-    if (pacientes.IsEmpty())
-        throw VzError(QStringLiteral("Paciente %1 não encontrado").arg(idPaciente));
-    e.idPaciente = idPaciente;
-    e.numFicha = pacientes.AsInteger(QStringLiteral("NUMFICHA"));
-    e.nomePaciente = pacientes.AsString(QStringLiteral("NOME"));
-    e.nascimento = pacientes.AsDate(QStringLiteral("DATANASCIMENTO"));
+    const PacienteExame paciente = ReadPaciente(dm, idPaciente);
+    e.idPaciente = paciente.id;
+    e.numFicha = paciente.numFicha;
+    e.nomePaciente = paciente.nome;
+    e.nascimento = paciente.nascimento;
 
     TBMedico medico(dm);
     if (medico.GetIDByNome(responsavel) == 0)

@@ -1,20 +1,13 @@
 #include "records/ProgressionReader.h"
 
-#include "core/VzError.h"
+#include "records/PatientReader.h"
 #include "records/TDataSet.h"
 #include "records/TextLines.h"
 
 ProgressionRows ReadProgressionRows(TDMVovaveruze& dm, int idPaciente, const QString& programa,
                                     const QString& olho) {
     ProgressionRows rows;
-    TDataSet paciente(dm, QStringLiteral("qryProgressaoPaciente"),
-                      QStringLiteral("SELECT DATANASCIMENTO FROM PACIENTE WHERE ID = :ID"));
-    paciente.SetParam(QStringLiteral("ID"), idPaciente);
-    paciente.Open();
-    if (paciente.IsEmpty())
-        throw VzError(QStringLiteral("Paciente %1 não encontrado").arg(idPaciente));
-    rows.nascimento = paciente.AsDate(QStringLiteral("DATANASCIMENTO"));
-    paciente.Close();
+    rows.nascimento = ReadPaciente(dm, idPaciente).nascimento;
 
     TDataSet query(dm, QStringLiteral("qryProgressaoExames"),
                    QStringLiteral("SELECT ID, DATA, HORA, IDADE, ESTRATEGIA, FILEXYZ, "

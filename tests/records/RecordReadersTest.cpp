@@ -1,14 +1,17 @@
 #include "RecordsFixtures.h"
 
 #include "ExameExemplo.h"
+#include "records/PatientReader.h"
 #include "records/ProgressionReader.h"
 #include "records/TBExame.h"
 #include "records/TBMedico.h"
 #include "records/TBPaciente.h"
 
+#include <functional>
+
 namespace {
 
-class ProgressionReaderTest : public RecordsTest {
+class RecordReadersTest : public RecordsTest {
 protected:
     void SetUp() override {
         TBMedico medico(dm());
@@ -37,7 +40,7 @@ protected:
     int maria = 0, jose = 0;
 };
 
-TEST_F(ProgressionReaderTest, OnlyThatEyeAndProgramOldestFirst) {
+TEST_F(RecordReadersTest, OnlyThatEyeAndProgramOldestFirst) {
     const int newest = Save(maria, QDate(2024, 6, 10), QTime(9, 0));
     const int oldest = Save(maria, QDate(2022, 3, 1), QTime(16, 0));
     const int sameDayEarlier =
@@ -70,12 +73,33 @@ TEST_F(ProgressionReaderTest, OnlyThatEyeAndProgramOldestFirst) {
     EXPECT_TRUE(ReadProgressionRows(dm(), jose, "Central 24º", "Olho Direito").exams.empty());
 }
 
-TEST_F(ProgressionReaderTest, UnknownPatientIsNamed) {
-    try {
-        ReadProgressionRows(dm(), 77, "Central 30º", "Olho Direito");
-        ADD_FAILURE() << "an unknown patient was read";
-    } catch (const VzError& e) {
-        EXPECT_EQ(e.message(), "Paciente 77 não encontrado");
+TEST_F(RecordReadersTest, PatientOfAnExamLeavesThePatientListAlone) {
+    TBPaciente lista(dm());
+    ASSERT_TRUE(lista.FindByNome("José"));
+    const PacienteExame p = ReadPaciente(dm(), maria);
+    EXPECT_EQ(p.id, maria);
+    EXPECT_EQ(p.numFicha, 101);
+    EXPECT_EQ(p.nome, "Maria Silva");
+    EXPECT_EQ(p.nascimento, QDate(1950, 6, 25));
+    EXPECT_EQ(lista.GetID(), jose);
+}
+
+TEST_F(RecordReadersTest, UnknownPatientIsNamed) {
+    const struct {
+        const char* reader;
+        std::function<void()> read;
+    } readers[] = {
+        {"patient", [this] { ReadPaciente(dm(), 77); }},
+        {"progression", [this] { ReadProgressionRows(dm(), 77, "Central 30º", "Olho Direito"); }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader);
+        try {
+            r.read();
+            ADD_FAILURE() << "an unknown patient was read";
+        } catch (const VzError& e) {
+            EXPECT_EQ(e.message(), "Paciente 77 não encontrado");
+        }
     }
 }
 
