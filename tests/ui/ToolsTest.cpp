@@ -1,21 +1,12 @@
-#include "ClinicRecords.h"
-#include "UiFixture.h"
+#include "ToolsFixture.h"
 #include "app/StartUp.h"
-#include "records/DatabaseBackup.h"
-#include "records/DatabaseCreator.h"
-#include "records/FirebirdClient.h"
 #include "records/TBDadosClinica.h"
-#include "records/TBPaciente.h"
 #include "records/TDMVovaveruze.h"
-#include "settings/TBIniSettings.h"
 #include "ui/common/THelpViewer.h"
 #include "ui/shell/AberturaLayout.h"
 #include "ui/shell/TfrmAbertura.h"
 #include "ui/tools/ConfigTools.h"
-#include "ui/tools/DesktopLauncher.h"
 #include "ui/tools/TBVersionInfo.h"
-#include "ui/tools/TfrmBackup.h"
-#include "ui/tools/TfrmFerramentas.h"
 #include "ui/tools/TfrmSobre.h"
 
 #include <QDir>
@@ -24,52 +15,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTabWidget>
-#include <QUrl>
-#include <arpa/inet.h>
-#include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace GuiDriver;
 
 namespace {
-
-// The desktop as a test sets it up: which programs are installed, and what was started.
-class RecordingLauncher : public DesktopLauncher {
-public:
-    bool HasProgram(const QString& program) override { return installed.contains(program); }
-    bool StartProgram(const QString& program, const QStringList& arguments) override {
-        started << (QStringList{program} + arguments).join(' ');
-        return startWorks;
-    }
-    bool OpenUrl(const QUrl& url) override {
-        opened << url;
-        return true;
-    }
-
-    QStringList installed;
-    QStringList started;
-    QList<QUrl> opened;
-    bool startWorks = true;
-
-private:
-    DesktopLauncherScope m_scope{*this};
-};
-
-bool ServerListening() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(3050);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool open = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(s);
-    return open;
-}
-
-const QStringList kGnome = {"gnome-control-center", "nautilus", "system-config-printer"};
 
 // A double click as the operator makes it: the first click, then the second.
 void DoubleClick(QWidget* w, QPoint at) {
@@ -135,35 +84,6 @@ TEST(VersionInfoTest, FourSixteenBitFieldsInOrder) {
     for (const Case& c : cases)
         EXPECT_EQ(TBVersionInfo::Format({c.ms, c.ls}), c.text);
 }
-
-class ToolsTest : public UiTest {
-protected:
-    ToolsTest() : backup(objects) { launcher.installed = kGnome; }
-
-    std::unique_ptr<TfrmFerramentas> Abrir() {
-        auto tela = std::make_unique<TfrmFerramentas>(objects, backup);
-        Show(*tela);
-        return tela;
-    }
-
-    // Changes a key of VZ800.ini and takes a new snapshot, as a new start would.
-    void Configurar(const QString& section, const QString& key, const QString& value) {
-        TBIniSettings::WriteKey(CurrentObjects::SettingsPath(), "Str", false, value, key, section);
-        objects.LoadSettings();
-    }
-
-    QString Folder(const QString& name) { return work.filePath(name); }
-
-    // The operator turns to a tab.
-    static void Pagina(TfrmFerramentas& tela, const QString& nome) {
-        auto& paginas = Find<QTabWidget>(tela, "PageControl1");
-        paginas.setCurrentWidget(&Find<QWidget>(paginas, nome));
-    }
-
-    RecordingLauncher launcher;
-    TfrmBackup backup;
-    QTemporaryDir work;
-};
 
 TEST_F(ToolsTest, EachPressOfFerramentasOpensAFreshWindowThatFreesItself) {
     TfrmAbertura main(objects);
@@ -414,165 +334,6 @@ TEST_F(ToolsTest, TheMainWindowsTitleAreaOpensTheAboutWindowFromStartUp) {
     QTest::mousePress(&imagem, Qt::LeftButton, Qt::NoModifier, dentro);
     QTest::mouseRelease(&imagem, Qt::LeftButton, Qt::NoModifier, dentro);
     EXPECT_TRUE(aberta);
-}
-
-// The backup concerns the database the program is connected to, whatever PathBD says; the
-// program is connected to it again afterwards, and success is said only of a finished backup.
-TEST_F(ToolsTest, FazerBackupBacksUpTheConnectedDatabaseAndReconnectsToIt) {
-    Configurar("DATABASE", "PathBD", Folder("outro.fdb"));
-    const QStringList antes = ClinicRecords::Rows(db.Path());
-    auto tela = Abrir();
-    // No extension given: the backup's own is added. A blank in the path.
-    files.answers = {Folder("cópia da clínica")};
-    QString info;
-    bool desabilitado = false;
-    const auto janelaModal = WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
-        info = Find<QLabel>(janela, "Info").text();
-        desabilitado = !Find<QPushButton>(janela, "BtnBackup").isEnabled();
-        Click(janela, "btnProcurar");
-        EXPECT_EQ(Text(janela, "edtPath"), Folder("cópia da clínica.fbk"));
-        Click(janela, "BtnBackup");
-    });
-    Pagina(*tela, "tsBackup");
-    Click(*tela, "btnFazerBackup");
-
-    EXPECT_EQ(info, "Selecione o caminho para o qual deseja salvar o backup");
-    EXPECT_TRUE(desabilitado);
-    ASSERT_EQ(files.asked.size(), 1);
-    EXPECT_TRUE(files.asked[0].save);
-    EXPECT_EQ(messages.texts(), QStringList({"Backup criado com sucesso", "Banco reconectado"}));
-    EXPECT_FALSE(backup.isVisible());
-    EXPECT_TRUE(dm().Connected());
-    EXPECT_EQ(dm().DatabaseName(), db.Path());
-
-    DatabaseBackup().RestoreNew(Folder("cópia da clínica.fbk"), Folder("restaurado.fdb"));
-    EXPECT_EQ(ClinicRecords::Rows(Folder("restaurado.fdb")), antes);
-}
-
-// A clinic whose workstations share a database on a server: the backup is of that database,
-// written on this workstation, and the program is connected to the server again afterwards.
-TEST_F(ToolsTest, FazerBackupOfAServerDatabaseBacksItUpAndReconnectsToTheServer) {
-    if (!ServerListening())
-        GTEST_SKIP() << "no Firebird server on 127.0.0.1:3050";
-    QTemporaryDir servidor;
-    QFile::setPermissions(servidor.path(), QFileDevice::Permissions(0x7777));
-    const QString banco = "localhost:" + servidor.filePath("clinica.fdb");
-    DatabaseCreator::CreateDatabase(banco);
-    struct Drop {
-        TDMVovaveruze& dm;
-        QString database;
-        ~Drop() {
-            dm.DisconnectDatabase();
-            FirebirdClient::DropDatabase(database, "plumbgate");
-        }
-    } drop{dm(), banco};
-    dm().DisconnectDatabase();
-    ASSERT_EQ(dm().ConnectDatabase(banco), 0);
-    ClinicRecords::Fill(dm());
-    const QStringList antes = ClinicRecords::Rows(banco);
-    // PathBD still names the local file the program started with.
-    Configurar("DATABASE", "PathBD", db.Path());
-
-    auto tela = Abrir();
-    files.answers = {Folder("servidor.fbk")};
-    const auto janelaModal = WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
-        Click(janela, "btnProcurar");
-        Click(janela, "BtnBackup");
-        if (janela.isVisible()) // the backup failed; its message says why
-            janela.close();
-    });
-    Pagina(*tela, "tsBackup");
-    Click(*tela, "btnFazerBackup");
-
-    EXPECT_EQ(messages.texts(), QStringList({"Backup criado com sucesso", "Banco reconectado"}));
-    EXPECT_TRUE(dm().Connected());
-    EXPECT_EQ(dm().DatabaseName(), banco);
-    DatabaseBackup().RestoreNew(Folder("servidor.fbk"), Folder("restaurado.fdb"));
-    EXPECT_EQ(ClinicRecords::Rows(Folder("restaurado.fdb")), antes);
-}
-
-TEST_F(ToolsTest, AFailedBackupSaysWhyKeepsTheWindowAndReconnects) {
-    auto tela = Abrir();
-    QDir().mkpath(Folder("pendrive"));
-    files.answers = {Folder("pendrive/copia.fbk")};
-    const auto janelaModal = WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
-        Click(janela, "btnProcurar");
-        // The drive is gone before the button is pressed.
-        QDir(Folder("pendrive")).removeRecursively();
-        Click(janela, "BtnBackup");
-        EXPECT_TRUE(janela.isVisible());
-        janela.close();
-    });
-    Pagina(*tela, "tsBackup");
-    Click(*tela, "btnFazerBackup");
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.startsWith("Erro ao criar a backup\n"));
-    EXPECT_TRUE(messages.shown[0].text.contains("não existe"));
-    EXPECT_EQ(messages.shown[0].icon, MessageService::Icon::Error);
-    EXPECT_TRUE(dm().Connected());
-}
-
-TEST_F(ToolsTest, RestaurarBackupAsksNamingTheDatabaseAndPutsTheBackupInItsPlace) {
-    TBDadosClinica(dm()).InsertDadosClinica("Clínica do Backup", "", QImage(), "", "");
-    const QStringList doBackup = ClinicRecords::Rows(db.Path());
-    dm().DisconnectDatabase();
-    DatabaseBackup().Backup(db.Path(), Folder("backup.fbk"));
-    ASSERT_EQ(dm().ConnectDatabase(db.Path()), 0);
-    TBDadosClinica(dm()).UpdateDadosClinica("Clínica de Hoje", "", QImage(), "", "");
-    TBPaciente paciente(dm());
-    ASSERT_TRUE(paciente.ValidatePaciente("900", "1", "Paciente Novo", "", "01/01/1990"));
-    paciente.SaveNewPaciente();
-    const QStringList deHoje = ClinicRecords::Rows(db.Path());
-
-    auto tela = Abrir();
-    EXPECT_EQ(Text(*tela, "txtNome"), "Clínica de Hoje");
-    files.answers = {Folder("backup.fbk")};
-    messages.answers = {MessageService::Answer::No, MessageService::Answer::Yes};
-    QString info;
-    QString botao;
-    const auto janelaModal = WhenModal<TfrmBackup>([&](TfrmBackup& janela) {
-        info = Find<QLabel>(janela, "Info").text();
-        botao = Find<QPushButton>(janela, "BtnBackup").text();
-        Click(janela, "btnProcurar");
-        Click(janela, "BtnBackup"); // No: nothing changes
-        EXPECT_EQ(ClinicRecords::Rows(db.Path()), deHoje);
-        Click(janela, "BtnBackup"); // Yes
-    });
-    Pagina(*tela, "tsBackup");
-    Click(*tela, "btnRestaurarBackup");
-
-    EXPECT_EQ(info, "Selecione o arquivo de backup que deseja restaurar");
-    EXPECT_EQ(botao, "Restaurar Backup");
-    ASSERT_EQ(files.asked.size(), 1);
-    EXPECT_FALSE(files.asked[0].save);
-    ASSERT_EQ(messages.shown.size(), 3);
-    EXPECT_TRUE(messages.shown[0].text.contains(db.Path()));
-    EXPECT_TRUE(messages.shown[0].text.contains(Folder("backup.fbk")));
-    EXPECT_EQ(messages.shown[0].buttons, MessageService::Buttons::YesNo);
-    EXPECT_EQ(messages.shown[2].text, "Backup restaurado com sucesso");
-    EXPECT_TRUE(dm().Connected());
-    EXPECT_EQ(ClinicRecords::Rows(db.Path()), doBackup);
-    // The window shows the restored letterhead, which "Fechar" keeps.
-    EXPECT_EQ(Text(*tela, "txtNome"), "Clínica do Backup");
-    Click(*tela, "btnFechar");
-    EXPECT_EQ(ClinicRecords::Rows(db.Path()), doBackup);
-}
-
-TEST_F(ToolsTest, WithoutADatabaseTheLetterheadRestsAndAServerDatabaseIsNotRestoredFromHere) {
-    dm().DisconnectDatabase();
-    Configurar("DATABASE", "PathBD", "servidor:/srv/vz800/VZ800.FDB");
-    auto tela = Abrir();
-    EXPECT_FALSE(Find<QWidget>(*tela, "tsDadosClinica").isEnabled());
-
-    Pagina(*tela, "tsBackup");
-    Click(*tela, "btnRestaurarBackup");
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.contains("servidor:/srv/vz800/VZ800.FDB"));
-    EXPECT_FALSE(backup.isVisible());
-
-    Click(*tela, "btnFechar");
-    EXPECT_FALSE(tela->isVisible());
-    EXPECT_EQ(messages.shown.size(), 1);
 }
 
 // Saves a PNG of each tools window into the folder that VZ800_SCREENSHOTS names, for a person
