@@ -13,6 +13,28 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Four points in the array, the second one with known motors and level.
+inline void fourPoints(TEstadoExame& state) {
+    state.pontos.assign(4, TMatExame{});
+    TMatExame& p = state.pontos[1];
+    p.motorH = 123;
+    p.motorV = -45;
+    p.foco = 67;
+    p.nivel = 20;
+    p.detFeitas = 1;
+    TMatExame& pool = state.pontos[3];
+    pool.motorH = 11;
+    pool.motorV = 22;
+    pool.foco = 33;
+    pool.nivel = 20;
+    TMatExame& deep = state.pontos[2];
+    deep.motorH = 44;
+    deep.motorV = 55;
+    deep.foco = 66;
+    deep.nivel = 5;
+    state.manchaCega = {301.5, -12.4, 88.6};
+}
+
 // The run as the link sees it, with the answers a test scripts.
 class ScriptedRun : public DeviceLinkListener {
 public:
