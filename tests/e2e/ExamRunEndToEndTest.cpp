@@ -3,32 +3,27 @@
 // embedded database, and the saved row is read back.
 
 #include "CliProcess.h"
+#include "EndToEnd.h"
 #include "QtPrinters.h"
 #include "TempDatabase.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPoint>
-#include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
 #include <set>
 #include <thread>
 
 namespace {
 
-const QString kSim = QStringLiteral(VZ800_BIN_DIR "/vz800-sim");
 const QString kDoctor = QStringLiteral("Dra. Clara Nunes");
 // Exams run side by side: each spends most of its time waiting for the line.
 constexpr int kLanes = 8;
@@ -63,16 +58,12 @@ struct SimEnd {
 class Lane {
 public:
     explicit Lane(const Case& c) : m_case(c), m_link(m_db.Home().file("work/tty")) {
-        TDMVovaveruze& dm = m_db.DataModule();
-        TBMedico medico(dm);
-        EXPECT_TRUE(medico.ValidateMedico(kDoctor, "5271104-2"));
-        medico.SaveNewMedico();
-        TBPaciente paciente(dm);
-        EXPECT_TRUE(
-            paciente.ValidatePaciente("7", "1", "Paciente de Teste", "12345678901", "05/05/1960"));
-        m_paciente = paciente.SaveNewPaciente();
+        EndToEnd::SavePeople(
+            m_db.DataModule(),
+            {kDoctor, "5271104-2", "7", "Paciente de Teste", "12345678901", "05/05/1960"},
+            m_paciente);
         // The command line works on the file alone.
-        dm.DisconnectDatabase();
+        m_db.DataModule().DisconnectDatabase();
     }
 
     void Run() {
@@ -96,14 +87,12 @@ private:
             m_db.Home().writeFile("paciente.txt", m_case.patientFile);
             patient = {"--patient", "file:" + m_db.Home().file("paciente.txt")};
         }
-        QProcess sim;
-        sim.start(kSim, QStringList{"--home", home, "--link", m_link, "--speed", "fast", "--seed",
-                                    QString::number(seed), "--exit-after-exam", "--strict"} +
-                            m_case.sim + patient);
+        EndToEnd::Simulator sim;
         Outcome o;
-        if (!sim.waitForReadyRead(20000)) {
-            o.errLines << "the simulator did not start: " +
-                              QString::fromUtf8(sim.readAllStandardError());
+        if (!sim.Start(home, m_link,
+                       QStringList{"--seed", QString::number(seed), "--exit-after-exam"} +
+                           m_case.sim + patient)) {
+            o.errLines << "the simulator did not start: " + sim.Err();
             return o;
         }
         o = Cli(home, QStringList{"exam", "run", "--db", m_db.Path(), "--port", m_link, "--patient",
@@ -111,12 +100,8 @@ private:
                                   QString::number(seed), "--json"} +
                           choices);
         // It ends by itself: after the end commands, or when the line is closed.
-        if (!sim.waitForFinished(10000)) {
-            sim.kill();
-            sim.waitForFinished();
-        }
-        m_simEnds.push_back({sim.exitStatus() == QProcess::NormalExit ? sim.exitCode() : -1,
-                             QString::fromUtf8(sim.readAllStandardError())});
+        sim.Finish(10000);
+        m_simEnds.push_back({sim.Status(), sim.Err()});
         return o;
     }
 
@@ -203,29 +188,11 @@ const QStringList kFoveal = {"--foveal",  "Ligado",       "--fluctuation",
 
 // The replay of a whole exam with a patient who sees a stimulus exactly when its level is at or
 // below the true threshold. Every saved value is worked out here from the staircase's written
-// rules, with no help from the engine: up 4 dB after "seen", down 3 dB after "not seen", the
-// point ends at its last seen level once a "not seen" follows an odd run of "seen", at 0 dB
-// when not seen within 3 dB of 0, and at 50 dB when seen there; while a point has never been
-// seen it keeps getting brighter. A point inside the blind spot is never seen.
+// rules (EndToEnd::FullThreshold), with no help from the engine.
 namespace replay {
 
-QStringList linesOf(const QString& file) {
-    QFile f(QStringLiteral(VZ800_DATA_DIR "/") + file);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(file);
-    return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-QPoint pointOf(const QString& line) {
-    const QStringList f = line.trimmed().split('%');
-    return {f[0].toInt(), f[1].toInt()};
-}
-
 int limiarInicial() {
-    const QRegularExpression key("^LimiarInicial=(\\d+)", QRegularExpression::MultilineOption);
-    const QStringList ini = linesOf("VZ800.ini");
-    const QRegularExpressionMatch m = key.match(ini.join('\n'));
-    EXPECT_TRUE(m.hasMatch());
-    return m.captured(1).toInt();
+    return EndToEnd::LimiarInicial(QStringLiteral(VZ800_DATA_DIR "/VZ800.ini"));
 }
 
 // A field with a slope from the centre, some scatter, a superior nasal defect, a point with no
@@ -242,67 +209,12 @@ int threshold(QPoint p) {
     return t;
 }
 
-bool inBlindSpot(QPoint p) {
-    return std::hypot(p.x() - 15.5, p.y() + 1.5) <= 2.5; // the right eye's
-}
-
 QString patientFile() {
-    QStringList lines;
-    for (const QString& l : linesOf("Programas/C30.txt") + linesOf("Programas/LFoveal.txt")) {
-        const QPoint p = pointOf(l);
-        lines << QStringList{QString::number(p.x()), QString::number(p.y()),
-                             QString::number(threshold(p))}
-                     .join('%');
-    }
-    lines.removeDuplicates();
-    return lines.join('\n') + '\n';
+    return EndToEnd::PatientFile({"Programas/C30.txt", "Programas/LFoveal.txt"}, threshold);
 }
 
 int staircase(int start, QPoint at) {
-    const int t = inBlindSpot(at) ? -1000 : threshold(at);
-    int level = start, lastSeen = 0;
-    bool rising = false; // the status "+" of the rules: after an odd run of "seen"
-    for (int guard = 0; guard < 100; ++guard) {
-        const bool seen = level <= t;
-        if (seen && level >= 50)
-            return 50;
-        const bool neverSeen = lastSeen == 0 && level > 4;
-        if (rising && !(neverSeen && !seen)) {
-            if (!seen)
-                return lastSeen;
-            lastSeen = level;
-            rising = false;
-        } else if (!seen) {
-            if (level - 3 <= 0)
-                return 0;
-            level -= 3;
-            rising = true;
-            continue;
-        } else {
-            lastSeen = level;
-            rising = true;
-        }
-        level = level >= 46 ? 50 : level + 4;
-    }
-    ADD_FAILURE() << "no end from " << start << " at " << at.x() << "," << at.y();
-    return -1;
-}
-
-int quadrantOf(QPoint p) {
-    if (p.x() < 0 && p.y() > 0)
-        return 1;
-    if (p.x() > 0 && p.y() > 0)
-        return 2;
-    if (p.x() < 0 && p.y() < 0)
-        return 3;
-    return 4;
-}
-
-int halfToEven(double v) {
-    const double f = std::floor(v);
-    if (v - f != 0.5)
-        return int(std::lround(v));
-    return int(f) % 2 == 0 ? int(f) : int(f) + 1;
+    return EndToEnd::FullThreshold(start, at, threshold).threshold;
 }
 
 // Central 30, full threshold, right eye, with the short-term fluctuation: the four seed
@@ -310,25 +222,24 @@ int halfToEven(double v) {
 // quadrant's seed threshold less 3 dB; the ten listed points determined a second time from two
 // thirds of the first.
 QStringList expectedCentral30() {
-    const QStringList c30 = linesOf("Programas/C30.txt");
-    std::map<int, int> seed;
-    for (int i : {21, 24, 51, 54})
-        seed[quadrantOf(pointOf(c30[i]))] = staircase(limiarInicial(), pointOf(c30[i]));
+    const std::vector<QPoint> c30 = EndToEnd::ProgramPoints("Programas/C30.txt");
+    const std::vector<int> first =
+        EndToEnd::SeededThresholds(c30, {21, 24, 51, 54}, limiarInicial(), threshold);
     const std::set<int> retested = {12, 15, 21, 24, 42, 43, 51, 54, 59, 64};
     QStringList out;
     for (int i = 0; i < int(c30.size()); ++i) {
-        const QPoint p = pointOf(c30[i]);
-        const int first = staircase(std::max(seed.at(quadrantOf(p)) - 3, 0), p);
-        QStringList line = {QString::number(p.x()), QString::number(p.y()), QString::number(first)};
+        const QPoint p = c30[std::size_t(i)];
+        const int t = first[std::size_t(i)];
+        QStringList line = {QString::number(p.x()), QString::number(p.y()), QString::number(t)};
         if (retested.count(i))
-            line << QString::number(staircase(first - halfToEven(first / 3.0), p));
+            line << QString::number(staircase(t - EndToEnd::HalfToEven(t / 3.0), p));
         out << line.join('%');
     }
     return out;
 }
 
 int expectedFoveal() {
-    return staircase(limiarInicial(), pointOf(linesOf("Programas/LFoveal.txt").first()));
+    return staircase(limiarInicial(), EndToEnd::ProgramPoints("Programas/LFoveal.txt").front());
 }
 
 } // namespace replay

@@ -4,14 +4,13 @@
 // the production serial port, into an embedded database. What is saved is compared with what
 // the window showed and with values worked out here from the simulated patient's field.
 
+#include "EndToEnd.h"
 #include "GuiDriver.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
 #include "SyntheticFrameSource.h"
 #include "TempDatabase.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 #include "records/TDataSet.h"
 #include "settings/TBIniSettings.h"
 #include "ui/cadastros/TfrmCadastroPaciente.h"
@@ -33,14 +32,12 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <map>
 
 using namespace GuiDriver;
 using Answer = MessageService::Answer;
 
 namespace {
 
-const QString kSim = QStringLiteral(VZ800_BIN_DIR "/vz800-sim");
 const QString kMedica = QStringLiteral("Dra. Marta Quintela");
 const QString kPaciente = QStringLiteral("Joana Prado Teixeira");
 
@@ -79,23 +76,10 @@ public:
 
 // The simulated patient, and what the exam must find on him. He sees a stimulus exactly when
 // its level is at or below his threshold there; the written rules of the full-threshold
-// staircase then decide every saved value: up 4 dB after "seen", down 3 dB after "not seen", the
-// point ends at its last seen level when a "not seen" follows an odd run of "seen", at 0 dB when
-// not seen within 3 dB of 0, at 50 dB when seen there; a point never seen keeps getting
-// brighter. Central 24 starts from four seed points (lines 12, 15, 38, 41); every point then
-// starts from its quadrant's seed threshold less 3 dB.
+// staircase (EndToEnd::FullThreshold) then decide every saved value. Central 24 starts from four
+// seed points (lines 12, 15, 38, 41); every point then starts from its quadrant's seed
+// threshold less 3 dB.
 namespace paciente {
-
-QStringList linhas(const QString& arquivo) {
-    QFile f(QStringLiteral(VZ800_DATA_DIR "/") + arquivo);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(arquivo);
-    return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-QPoint ponto(const QString& linha) {
-    const QStringList f = linha.trimmed().split('%');
-    return {f[0].toInt(), f[1].toInt()};
-}
 
 // A field sloping from the centre, a temporal wedge of loss, one point blind and one that sees
 // the dimmest stimulus.
@@ -111,92 +95,23 @@ int limiar(QPoint p) {
     return t;
 }
 
-bool naManchaCega(QPoint p) {
-    return std::hypot(p.x() - 15.5, p.y() + 1.5) <= 2.5; // right eye
-}
-
 QString arquivo() {
-    QStringList out;
-    for (const QString& l : linhas("Programas/C24OD.txt") + linhas("Programas/LFoveal.txt")) {
-        const QPoint p = ponto(l);
-        out << QStringList{QString::number(p.x()), QString::number(p.y()),
-                           QString::number(limiar(p))}
-                   .join('%');
-    }
-    out.removeDuplicates();
-    return out.join('\n') + '\n';
+    return EndToEnd::PatientFile({"Programas/C24OD.txt", "Programas/LFoveal.txt"}, limiar);
 }
 
 int limiarInicial() {
-    const QRegularExpression chave("^LimiarInicial=(\\d+)", QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = chave.match(linhas("VZ800.ini").join('\n'));
-    EXPECT_TRUE(m.hasMatch());
-    return m.captured(1).toInt();
-}
-
-struct Escada {
-    int limiar = 0;
-    int apresentacoes = 0;
-};
-
-Escada escada(int inicio, QPoint p) {
-    const int t = naManchaCega(p) ? -1000 : limiar(p);
-    int nivel = inicio, ultimoVisto = 0, n = 0;
-    bool subindo = false;
-    for (; n < 100;) {
-        const bool visto = nivel <= t;
-        ++n;
-        if (visto && nivel >= 50)
-            return {50, n};
-        const bool nuncaVisto = ultimoVisto == 0 && nivel > 4;
-        if (subindo && !(nuncaVisto && !visto)) {
-            if (!visto)
-                return {ultimoVisto, n};
-            ultimoVisto = nivel;
-            subindo = false;
-        } else if (!visto) {
-            if (nivel - 3 <= 0)
-                return {0, n};
-            nivel -= 3;
-            subindo = true;
-            continue;
-        } else {
-            ultimoVisto = nivel;
-            subindo = true;
-        }
-        nivel = nivel >= 46 ? 50 : nivel + 4;
-    }
-    ADD_FAILURE() << "no end at " << p.x() << "," << p.y();
-    return {-1, n};
-}
-
-int quadrante(QPoint p) {
-    if (p.x() < 0 && p.y() > 0)
-        return 1;
-    if (p.x() > 0 && p.y() > 0)
-        return 2;
-    if (p.x() < 0 && p.y() < 0)
-        return 3;
-    return 4;
+    return EndToEnd::LimiarInicial(QStringLiteral(VZ800_DATA_DIR "/VZ800.ini"));
 }
 
 QStringList pontosEsperados() {
-    const QStringList c24 = linhas("Programas/C24OD.txt");
-    std::map<int, int> sementes;
-    for (int i : {12, 15, 38, 41})
-        sementes[quadrante(ponto(c24[i]))] = escada(limiarInicial(), ponto(c24[i])).limiar;
-    QStringList out;
-    for (const QString& l : c24) {
-        const QPoint p = ponto(l);
-        const int t = escada(std::max(sementes.at(quadrante(p)) - 3, 0), p).limiar;
-        out << QStringList{QString::number(p.x()), QString::number(p.y()), QString::number(t)}.join(
-            '%');
-    }
-    return out;
+    const std::vector<QPoint> c24 = EndToEnd::ProgramPoints("Programas/C24OD.txt");
+    return EndToEnd::PointLines(
+        c24, EndToEnd::SeededThresholds(c24, {12, 15, 38, 41}, limiarInicial(), limiar));
 }
 
-Escada foveal() {
-    return escada(limiarInicial(), ponto(linhas("Programas/LFoveal.txt").first()));
+EndToEnd::Staircase foveal() {
+    return EndToEnd::FullThreshold(
+        limiarInicial(), EndToEnd::ProgramPoints("Programas/LFoveal.txt").front(), limiar);
 }
 
 } // namespace paciente
@@ -214,14 +129,9 @@ struct Mostrado {
 class JanelaExameEndToEnd : public ::testing::Test {
 protected:
     JanelaExameEndToEnd() : m_link(db.Home().file("work/ttyJanela")) {
-        TDMVovaveruze& dm = db.DataModule();
-        TBMedico medico(dm);
-        EXPECT_TRUE(medico.ValidateMedico(kMedica, "7731"));
-        medico.SaveNewMedico();
-        TBPaciente p(dm);
-        EXPECT_TRUE(p.ValidatePaciente("31", "1", kPaciente, "", "14/03/1957"));
-        m_idPaciente = p.SaveNewPaciente();
-        EXPECT_TRUE(dm.CommitAndReopenAll());
+        EndToEnd::SavePeople(db.DataModule(), {kMedica, "7731", "31", kPaciente, "", "14/03/1957"},
+                             m_idPaciente);
+        EXPECT_TRUE(db.DataModule().CommitAndReopenAll());
         // The window opens the line the settings name, as at a clinic.
         TBIniSettings::WriteKey(db.Home().settingsPath(), "Str", false, m_link, "SerialPort",
                                 "COMMUNICATION");
@@ -229,29 +139,21 @@ protected:
         objects.LoadSettings();
         objects.SetExamDevices({}, &camera);
     }
-    ~JanelaExameEndToEnd() override {
-        if (m_sim.state() != QProcess::NotRunning) {
-            m_sim.kill();
-            m_sim.waitForFinished();
-        }
-    }
-
     void IniciarSimulador(const QStringList& mais = {}) {
-        m_sim.start(kSim,
-                    QStringList{"--home", db.Home().path(), "--link", m_link, "--speed", "fast",
-                                "--seed", "5", "--strict", "--deterministic", "--patient",
-                                "file:" + db.Home().file("paciente.txt"), "--age", "67", "--eye",
-                                "OD", "--log", db.Home().file("sim.log")} +
-                        mais);
-        ASSERT_TRUE(m_sim.waitForReadyRead(20000)) << m_sim.readAllStandardError().toStdString();
+        ASSERT_TRUE(m_sim.Start(db.Home().path(), m_link,
+                                QStringList{"--seed", "5", "--deterministic", "--patient",
+                                            "file:" + db.Home().file("paciente.txt"), "--age", "67",
+                                            "--eye", "OD", "--log", db.Home().file("sim.log")} +
+                                    mais))
+            << m_sim.Err().toStdString();
     }
 
     // The simulator ends when the line closes; it must have seen no protocol violation.
     void SimuladorTerminouLimpo() {
         // It may have ended while the test's event loop ran.
-        ASSERT_TRUE(m_sim.state() == QProcess::NotRunning || m_sim.waitForFinished(15000));
-        EXPECT_EQ(m_sim.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(m_sim.exitCode(), 0) << m_sim.readAllStandardError().toStdString();
+        ASSERT_TRUE(m_sim.WaitForEnd(15000));
+        EXPECT_EQ(m_sim.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_sim.Process().exitCode(), 0) << m_sim.Err().toStdString();
     }
 
     int ApresentacoesNoSimulador() {
@@ -370,11 +272,11 @@ protected:
         EXPECT_EQ(exame.GetOlho(), "Olho Direito");
 
         EXPECT_EQ(m.pontos, paciente::pontosEsperados());
-        const paciente::Escada foveal = paciente::foveal();
-        EXPECT_EQ(m.foveal, QString::number(foveal.limiar));
+        const EndToEnd::Staircase foveal = paciente::foveal();
+        EXPECT_EQ(m.foveal, QString::number(foveal.threshold));
         EXPECT_EQ(m.limiares, "54/54");
         // Every stimulus the perimeter showed is counted: the foveal phase's and the test's.
-        EXPECT_EQ(ApresentacoesNoSimulador(), foveal.apresentacoes + m.projecoes);
+        EXPECT_EQ(ApresentacoesNoSimulador(), foveal.presentations + m.projecoes);
         // He never loses fixation, never answers a dark stimulus, and sees every check nine
         // decibels above his threshold.
         for (const QString& c : {m.pf, m.fp, m.fn}) {
@@ -389,7 +291,7 @@ protected:
     CurrentObjects objects{db.DataModule()};
     int m_idPaciente = 0;
     QString m_link;
-    QProcess m_sim;
+    EndToEnd::Simulator m_sim;
 };
 
 } // namespace
@@ -435,7 +337,7 @@ TEST_F(JanelaExameEndToEnd, AnExamCancelledHalfWaySavesNothing) {
 // notice shows meanwhile, and the exam then goes on to its end.
 TEST_F(JanelaExameEndToEnd, ThePatientsPauseShowsTheNotice) {
     // The foveal phase takes the first stimuli; the pause falls in the test.
-    const int fovea = paciente::foveal().apresentacoes;
+    const int fovea = paciente::foveal().presentations;
     ASSERT_NO_FATAL_FAILURE(IniciarSimulador(
         {"--exit-after-exam", "--inter", QStringLiteral("%1:1,%1:0").arg(fovea + 20)}));
     Mostrado m;

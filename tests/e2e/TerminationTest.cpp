@@ -2,11 +2,10 @@
 // although the embedded database engine they link installs handlers of its own for both.
 
 #include "CliProcess.h"
+#include "EndToEnd.h"
 #include "QtPrinters.h"
 #include "TempDatabase.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,22 +73,16 @@ TEST(Termination, ExamRunIsCancelledAndNothingSaved) {
     for (const auto& sig : kSignals) {
         SCOPED_TRACE(sig.name);
         TempDatabase db;
-        TDMVovaveruze& dm = db.DataModule();
-        TBMedico medico(dm);
-        ASSERT_TRUE(medico.ValidateMedico("Dra. Ana", ""));
-        medico.SaveNewMedico();
-        TBPaciente paciente(dm);
-        ASSERT_TRUE(paciente.ValidatePaciente("1", "1", "Rui Costa", "", "01/02/1960"));
-        const int id = paciente.SaveNewPaciente();
-        dm.DisconnectDatabase();
+        int id = 0;
+        ASSERT_NO_FATAL_FAILURE(EndToEnd::SavePeople(
+            db.DataModule(), {"Dra. Ana", "", "1", "Rui Costa", "", "01/02/1960"}, id));
+        db.DataModule().DisconnectDatabase();
 
         const QString home = db.Home().path();
         const QString link = db.Home().file("work/tty");
         const QString log = db.Home().file("sim.log");
-        QProcess sim;
-        sim.start(kBin + "/vz800-sim", {"--home", home, "--link", link, "--speed", "real", "--seed",
-                                        "4", "--strict", "--log", log});
-        ASSERT_TRUE(sim.waitForReadyRead(20000));
+        EndToEnd::Simulator sim;
+        ASSERT_TRUE(sim.Start(home, link, {"--seed", "4", "--log", log}, "real"));
 
         QProcess cli;
         cli.setProcessEnvironment(childEnvironment());
@@ -124,13 +117,13 @@ TEST(Termination, ExamRunIsCancelledAndNothingSaved) {
 
         // The end of a cancelled exam reached the instrument, each command after the status of
         // the one before, and nothing out of turn.
-        ASSERT_TRUE(sim.waitForFinished(10000));
+        ASSERT_TRUE(sim.WaitForEnd(10000));
         const QByteArray simLog = readAll(log);
         const qsizetype end = simLog.indexOf("in   b+1000");
         ASSERT_GE(end, 0);
         EXPECT_GT(simLog.indexOf("in   s+0000", end), end);
         EXPECT_EQ(simLog.count("in   Valido"), simLog.count("out  Valido"));
-        EXPECT_EQ(sim.exitCode(), 0) << sim.readAllStandardError().toStdString();
+        EXPECT_EQ(sim.Process().exitCode(), 0) << sim.Err().toStdString();
 
         db.Reconnect();
         TBExame exames(db.DataModule());

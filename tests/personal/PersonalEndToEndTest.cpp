@@ -5,14 +5,13 @@
 // staircase rules and the simulated patient's field, with no help from the engine.
 
 #include "CliProcess.h"
+#include "EndToEnd.h"
 #include "GuiDriver.h"
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
 #include "core/Clock.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 #include "ui/personal/TfrmNovoProgPersonal.h"
 
 #include <QDir>
@@ -22,26 +21,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <map>
 
 using namespace GuiDriver;
 
 namespace {
 
-const QString kSim = QStringLiteral(VZ800_BIN_DIR "/vz800-sim");
 const QString kDoctor = QStringLiteral("Dra. Clara Nunes");
 const QString kNome = QStringLiteral("Anéis de 5 graus");
-
-int halfToEven(double v) {
-    const double f = std::floor(v);
-    if (v - f != 0.5)
-        return int(std::lround(v));
-    return int(f) % 2 == 0 ? int(f) : int(f) + 1;
-}
 
 // The polar grid of rings every 5 degrees and directions every 15 degrees up to 30 degrees,
 // in the editor's pixels (402 wide, 201 at the centre) and then in whole degrees.
@@ -58,8 +46,8 @@ Grade polar() {
             if (t % 90 == 0)
                 continue;
             const double a = t * M_PI / 180.0;
-            const QPoint px(halfToEven(k * d * std::cos(a) + 201),
-                            halfToEven(k * d * std::sin(a) + 201));
+            const QPoint px(EndToEnd::HalfToEven(k * d * std::cos(a) + 201),
+                            EndToEnd::HalfToEven(k * d * std::sin(a) + 201));
             g.pixels.push_back(px);
             g.graus.emplace_back(int(std::trunc((px.x() - 201) * 30.0 / 201)),
                                  int(std::trunc((201 - px.y()) * 30.0 / 201)));
@@ -77,79 +65,12 @@ int threshold(QPoint p) {
     return std::max(t, -5);
 }
 
-bool inBlindSpot(QPoint p) {
-    return std::hypot(p.x() - 15.5, p.y() + 1.5) <= 2.5; // the right eye's
-}
-
-// Up 4 dB after "seen", down 3 dB after "not seen"; the point ends at its last seen level
-// once a "not seen" follows an odd run of "seen", at 0 dB when not seen within 3 dB of 0,
-// and at 50 dB when seen there; while never seen it keeps getting brighter.
-int staircase(int start, QPoint at) {
-    const int t = inBlindSpot(at) ? -1000 : threshold(at);
-    int level = start, lastSeen = 0;
-    bool rising = false;
-    for (int guard = 0; guard < 100; ++guard) {
-        const bool seen = level <= t;
-        if (seen && level >= 50)
-            return 50;
-        const bool neverSeen = lastSeen == 0 && level > 4;
-        if (rising && !(neverSeen && !seen)) {
-            if (!seen)
-                return lastSeen;
-            lastSeen = level;
-            rising = false;
-        } else if (!seen) {
-            if (level - 3 <= 0)
-                return 0;
-            level -= 3;
-            rising = true;
-            continue;
-        } else {
-            lastSeen = level;
-            rising = true;
-        }
-        level = level >= 46 ? 50 : level + 4;
-    }
-    ADD_FAILURE() << "no end from " << start;
-    return -1;
-}
-
-int quadrantOf(QPoint p) {
-    if (p.x() < 0 && p.y() > 0)
-        return 1;
-    if (p.x() > 0 && p.y() > 0)
-        return 2;
-    if (p.x() < 0 && p.y() < 0)
-        return 3;
-    return 4;
-}
-
-int limiarInicial(const QString& ini) {
-    QFile f(ini);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    const QRegularExpressionMatch m =
-        QRegularExpression("^LimiarInicial=(\\d+)", QRegularExpression::MultilineOption)
-            .match(QString::fromLatin1(f.readAll()));
-    EXPECT_TRUE(m.hasMatch());
-    return m.captured(1).toInt();
-}
-
 // The four seeds first from the settings' start level, then every point from its quadrant's
 // seed threshold less 3 dB (a quadrant without a seed from the start level).
 QStringList expected(const std::vector<QPoint>& pontos, const std::vector<int>& sementes,
                      int inicio) {
-    std::map<int, int> seed;
-    for (int i : sementes)
-        seed[quadrantOf(pontos[std::size_t(i)])] = staircase(inicio, pontos[std::size_t(i)]);
-    QStringList out;
-    for (const QPoint& p : pontos) {
-        const auto s = seed.find(quadrantOf(p));
-        const int start = s == seed.end() ? inicio : std::max(s->second - 3, 0);
-        out << QStringList{QString::number(p.x()), QString::number(p.y()),
-                           QString::number(staircase(start, p))}
-                   .join('%');
-    }
-    return out;
+    return EndToEnd::PointLines(pontos,
+                                EndToEnd::SeededThresholds(pontos, sementes, inicio, threshold));
 }
 
 } // namespace
@@ -160,16 +81,10 @@ TEST(PersonalEndToEnd, ADrawnProgramOf100PointsIsExaminedSavedAndMapped) {
     ClockScope clockScope(clock);
     TempDatabase db;
     int paciente = 0;
-    {
-        TDMVovaveruze& dm = db.DataModule();
-        TBMedico medico(dm);
-        ASSERT_TRUE(medico.ValidateMedico(kDoctor, "5271104-2"));
-        medico.SaveNewMedico();
-        TBPaciente p(dm);
-        ASSERT_TRUE(p.ValidatePaciente("7", "1", "Paciente de Teste", "12345678901", "05/05/1960"));
-        paciente = p.SaveNewPaciente();
-        dm.DisconnectDatabase();
-    }
+    ASSERT_NO_FATAL_FAILURE(EndToEnd::SavePeople(
+        db.DataModule(),
+        {kDoctor, "5271104-2", "7", "Paciente de Teste", "12345678901", "05/05/1960"}, paciente));
+    db.DataModule().DisconnectDatabase();
     const QString home = db.Home().path();
 
     // 1. The program, drawn in the editor: rings every 5 degrees, the initial points on the
@@ -210,11 +125,11 @@ TEST(PersonalEndToEnd, ADrawnProgramOf100PointsIsExaminedSavedAndMapped) {
                      .join('%');
     db.Home().writeFile("paciente.txt", campo.join('\n') + '\n');
     const QString link = db.Home().file("work/tty");
-    QProcess sim;
-    sim.start(kSim, {"--home", home, "--link", link, "--speed", "fast", "--seed", "5",
-                     "--exit-after-exam", "--strict", "--deterministic", "--eye", "OD", "--patient",
-                     "file:" + db.Home().file("paciente.txt")});
-    ASSERT_TRUE(sim.waitForReadyRead(20000)) << qPrintable(sim.readAllStandardError());
+    EndToEnd::Simulator sim;
+    ASSERT_TRUE(sim.Start(home, link,
+                          {"--seed", "5", "--exit-after-exam", "--deterministic", "--eye", "OD",
+                           "--patient", "file:" + db.Home().file("paciente.txt")}))
+        << qPrintable(sim.Err());
     const CliResult run = Cli(home, {"exam",         "run",
                                      "--db",         db.Path(),
                                      "--port",       link,
@@ -227,12 +142,9 @@ TEST(PersonalEndToEnd, ADrawnProgramOf100PointsIsExaminedSavedAndMapped) {
                                      "--monitoring", "Desligado",
                                      "--seed",       "5",
                                      "--json"});
-    if (!sim.waitForFinished(10000)) {
-        sim.kill();
-        sim.waitForFinished();
-    }
-    const QString simErr = QString::fromUtf8(sim.readAllStandardError());
-    EXPECT_EQ(sim.exitCode(), 0) << qPrintable(simErr);
+    sim.Finish(10000);
+    const QString simErr = sim.Err();
+    EXPECT_EQ(sim.Process().exitCode(), 0) << qPrintable(simErr);
     EXPECT_FALSE(simErr.contains("protocol violation")) << qPrintable(simErr);
     ASSERT_EQ(run.status, 0) << qPrintable(run.errLines.join('\n'));
     const QJsonObject o = QJsonDocument::fromJson(run.out.toUtf8()).object();
@@ -240,7 +152,7 @@ TEST(PersonalEndToEnd, ADrawnProgramOf100PointsIsExaminedSavedAndMapped) {
     for (const QJsonValue& v : o["points"].toArray())
         salvos << v.toString();
     const QStringList previstos =
-        expected(grade.graus, {22, 27, 32, 37}, limiarInicial(db.Home().settingsPath()));
+        expected(grade.graus, {22, 27, 32, 37}, EndToEnd::LimiarInicial(db.Home().settingsPath()));
     ASSERT_EQ(salvos.size(), 100);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(salvos[i], previstos[i]) << "line " << i;
