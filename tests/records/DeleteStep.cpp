@@ -3,29 +3,19 @@
 // until it is killed; with "seguir" it goes on and reports the deletion once it returned.
 //
 //   vz800_delete_step HOME DATABASE EXAM_ID esperar|seguir
-#include "core/AppHome.h"
-#include "core/MessageService.h"
+#include "WorkstationProcess.h"
 #include "records/TDExame.h"
-#include "records/TDMVovaveruze.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 5) {
-        std::fprintf(stderr, "uso: vz800_delete_step HOME BANCO ID_EXAME esperar|seguir\n");
-        return 2;
-    }
-    AppHome::set(args[1]);
-    StderrMessageService messages;
-    MessageServiceScope scope(messages);
-    TDMVovaveruze dm;
-    if (dm.ConnectDatabase(args[2]) != 0)
-        return 1;
-    TDExame exame(dm);
+    WorkstationProcess workstation(argc, argv,
+                                   "uso: vz800_delete_step HOME BANCO ID_EXAME esperar|seguir", 4);
+    if (workstation.Status() != 0)
+        return workstation.Status();
+    const QStringList& args = workstation.Args();
+    TDExame exame(workstation.DataModule());
     if (!exame.SelectExame(args[3].toInt()))
         return 1;
     const bool esperar = args[4] == QLatin1String("esperar");

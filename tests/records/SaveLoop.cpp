@@ -5,28 +5,18 @@
 //   vz800_save_loop HOME DATABASE FIRST_RECORD_NUMBER
 #include "ClinicalFields.h"
 #include "ExameExemplo.h"
-#include "core/AppHome.h"
-#include "core/MessageService.h"
+#include "WorkstationProcess.h"
 #include "records/TBExame.h"
 #include "records/TBPaciente.h"
-#include "records/TDMVovaveruze.h"
 
-#include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "uso: vz800_save_loop HOME BANCO PRIMEIRA_FICHA\n");
-        return 2;
-    }
-    AppHome::set(args[1]);
-    StderrMessageService messages;
-    MessageServiceScope scope(messages);
-    TDMVovaveruze dm;
-    if (dm.ConnectDatabase(args[2]) != 0)
-        return 1;
+    WorkstationProcess workstation(argc, argv, "uso: vz800_save_loop HOME BANCO PRIMEIRA_FICHA", 3);
+    if (workstation.Status() != 0)
+        return workstation.Status();
+    const QStringList& args = workstation.Args();
+    TDMVovaveruze& dm = workstation.DataModule();
     const QStringList pontos = ClinicalPointList(ClinicalField::Glaucoma, "C30.txt", false);
     for (int ficha = args[3].toInt();; ++ficha) {
         TBPaciente paciente(dm);
