@@ -1,24 +1,12 @@
 #pragma once
 
+#include "core/FieldAccessors.h"
 #include "exam/TDadosPac.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTime>
 #include <cstdint>
-
-// One getter and one setter per field: Get<Name>() and Set<Name>(value).
-#define VZ800_FIELD(Type, field, Name)                                                             \
-public:                                                                                            \
-    const Type& Get##Name() const {                                                                \
-        return field;                                                                              \
-    }                                                                                              \
-    void Set##Name(const Type& value) {                                                            \
-        field = value;                                                                             \
-    }                                                                                              \
-                                                                                                   \
-private:                                                                                           \
-    Type field{};
 
 // The parameters and results of one exam run: filled by the new-exam dialog, shown by the exam
 // window, completed at the end of the run and handed to the exam save.
@@ -80,5 +68,3 @@ public:
                      const QString& intensidadeCupula, const QString& tempoEstimulo,
                      const QString& velocidadeMotores);
 };
-
-#undef VZ800_FIELD
