@@ -120,6 +120,7 @@ TEST_F(ExamCommandsTest, NoteWritesTheTextsGivenAndKeepsTheOther) {
         {{"note", "--exam", "99", "--diagnostico", "x"}, 1, "Exame 99 não encontrado"},
     };
     for (const Case& c : refused) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const CliResult r = Run(c.arguments);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.errLines, QStringList{"vz800-cli: " + c.message});

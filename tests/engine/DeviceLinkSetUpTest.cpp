@@ -83,6 +83,7 @@ TEST_F(DeviceLinkReplies, SetUpStopsOnASettingItCannotSend) {
          "aceito, de 1 a 9999."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.hardware);
         home.writeFile("VZ800.ini", QString("[HARDWARE]\n") + c.hardware);
         TDataObject dados;
         try {

@@ -74,6 +74,7 @@ TEST_F(DeviceLinkReplies, ReferenceErrorAsksTheOperator) {
         int closed;
     } cases[] = {{Answer::Retry, "X+0123", 0}, {Answer::Cancel, "", 1}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == Answer::Retry ? "Retry" : "Cancel");
         screen.questions.clear();
         link->OpenPort("memoria");
         link->SendCommand("X", 123);
