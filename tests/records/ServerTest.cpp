@@ -10,23 +10,8 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-bool ServerListening() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(3050);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool open = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(s);
-    return open;
-}
 
 // Runs one statement on the server database as SYSDBA with the given password.
 bool ExecuteAs(const QString& database, const QString& password, const QString& statement) {
@@ -53,7 +38,7 @@ bool ExecuteAs(const QString& database, const QString& password, const QString& 
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ServerListening())
+        if (!FirebirdServerListening())
             GTEST_SKIP() << "no Firebird server on 127.0.0.1:3050 (scripts/test starts one)";
         QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
         database = "localhost:" + folder.filePath("servidor.fdb");

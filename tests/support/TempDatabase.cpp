@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+#include <netinet/in.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,4 +64,15 @@ void TempDatabase::Reconnect() {
     if (result != 0)
         throw std::runtime_error("cannot reconnect to the test database: " +
                                  std::to_string(result));
+}
+
+bool FirebirdServerListening() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(3050);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool open = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return open;
 }

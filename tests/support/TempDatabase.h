@@ -6,6 +6,10 @@
 #include <QString>
 #include <memory>
 
+// Whether a Firebird server listens on this machine's standard port (the server tests skip
+// without one).
+bool FirebirdServerListening();
+
 // A throwaway database for one test: a fresh TempHome holding the shipped data and a new
 // database file at its default place (VZ800.FDB), created from the home's schema scripts with
 // the given norms (empty: the home's schema/normalref.csv), and a data module connected to it.

@@ -10,30 +10,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace GuiDriver;
 
 // The tools window's backup tab: a backup of the connected database, here or on a server, and a
 // backup restored in its place.
-
-namespace {
-
-bool ServerListening() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(3050);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool open = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(s);
-    return open;
-}
-
-} // namespace
 
 // The backup concerns the database the program is connected to, whatever PathBD says; the
 // program is connected to it again afterwards, and success is said only of a finished backup.
@@ -71,7 +52,7 @@ TEST_F(ToolsTest, FazerBackupBacksUpTheConnectedDatabaseAndReconnectsToIt) {
 // A clinic whose workstations share a database on a server: the backup is of that database,
 // written on this workstation, and the program is connected to the server again afterwards.
 TEST_F(ToolsTest, FazerBackupOfAServerDatabaseBacksItUpAndReconnectsToTheServer) {
-    if (!ServerListening())
+    if (!FirebirdServerListening())
         GTEST_SKIP() << "no Firebird server on 127.0.0.1:3050";
     QTemporaryDir servidor;
     QFile::setPermissions(servidor.path(), QFileDevice::Permissions(0x7777));
