@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -21,6 +22,12 @@ const QString kValido = QStringLiteral("Valido");
 const QString kResume = QStringLiteral("Resume");
 const QStringList kMovementCodes = {"ddd", "uuu", "rrr", "lll", "sss"};
 constexpr qint64 kReadChunk = 4096;
+// The instrument's pace: a motor advances the set speed's number of steps every 2 ms; the
+// patient's response window after a stimulus is about a second, allowed twice over.
+constexpr int kMotorTickMs = 2;
+constexpr int kResponseWindowMs = 2000;
+// A motor whose position is not known yet may have to cross the frame's whole range.
+constexpr int kFullTravel = 2 * 9999;
 
 void pause(std::chrono::milliseconds gap) {
     if (gap.count() > 0)
@@ -61,6 +68,8 @@ DeviceLink::DeviceLink(TEstadoExame& state, const TBIniSettings& settings, Seria
     m_partialTimer.setSingleShot(true);
     m_partialTimer.setInterval(m_pacing.partialReply);
     m_partialTimer.callOnTimeout([this] { onPartialTimeout(); });
+    m_deadlineTimer.setSingleShot(true);
+    m_deadlineTimer.callOnTimeout([this] { onDeadline(); });
     m_port.setReceivedCallback([this] { OnReply(); });
 }
 
@@ -91,6 +100,9 @@ bool DeviceLink::OpenPort(const QString& portName) {
     m_handshake = Handshake::Idle;
     m_redo = false;
     m_stopped = false;
+    m_deadlineResends = 0;
+    m_patientReporting = false;
+    m_deadlineTimer.stop();
     m_screen.SetCommunicationStatus(
         QStringLiteral("Comunicação estabelecida usando porta \"%1\"").arg(portName));
     return true;
@@ -121,11 +133,13 @@ QStringList DeviceLink::RunSetUpFrames(const TExame& exame) {
 void DeviceLink::Stop() {
     m_stopped = true;
     m_partialTimer.stop();
+    m_deadlineTimer.stop();
 }
 
 void DeviceLink::Close() {
     m_stopped = true;
     m_partialTimer.stop();
+    m_deadlineTimer.stop();
     m_port.close();
     flushLog();
     SaveLines(QDir(AppHome::workFolder()).filePath(QStringLiteral("PontosPlotados.txt")), m_ledLog);
@@ -141,6 +155,8 @@ void DeviceLink::SendCommand(const QString& text, int value) {
         m_validoPendente = false;
         m_handshake = Handshake::AwaitingEcho;
         m_redo = false; // a new command in flight: its own status is the one that counts
+        m_patientReporting = false;
+        noteSent(text[0], value);
         m_log.append(QStringLiteral("========================"));
     } else {
         sent = text;
@@ -151,7 +167,85 @@ void DeviceLink::SendCommand(const QString& text, int value) {
     m_log.append(QStringLiteral("E: ") + sent);
     write(sent);
     m_screen.AppendMemInfo(QStringLiteral("E: ") + sent);
+    armDeadline();
     flushLog();
+}
+
+void DeviceLink::noteSent(QChar letter, int value) {
+    const auto travel = [this, value](int motor) {
+        const int steps = m_motorAt[motor] ? std::abs(value - *m_motorAt[motor]) : kFullTravel;
+        m_motorAt[motor] = value;
+        return kMotorTickMs * steps / m_engineSpeed;
+    };
+    int ms = 0;
+    switch (letter.unicode()) {
+    case 'X':
+        ms = travel(0);
+        break;
+    case 'Y':
+        ms = travel(1);
+        break;
+    case 'F':
+        ms = travel(2);
+        break;
+    case 'V':
+        m_engineSpeed = std::max(1, value);
+        break;
+    case 't':
+        m_stimulusMs = std::max(0, value);
+        break;
+    case 'E':
+        ms = m_stimulusMs + kResponseWindowMs;
+        break;
+    case 'b':
+        ms = std::max(0, value); // the end's pause, in ms
+        break;
+    default:
+        break;
+    }
+    m_commandWork = std::chrono::milliseconds(ms);
+}
+
+// Every command waits for its next reply a while, and longer for its status, which comes after
+// the instrument has done the work. A patient holding the pause button makes the instrument's
+// next report wait on the patient; no question is asked of the instrument then.
+void DeviceLink::armDeadline() {
+    if (m_stopped || m_handshake == Handshake::Idle || m_patientReporting) {
+        m_deadlineTimer.stop();
+        return;
+    }
+    std::chrono::milliseconds wait = m_pacing.replyDeadline;
+    if (m_handshake != Handshake::AwaitingEcho)
+        wait += m_commandWork;
+    m_deadlineTimer.start(wait);
+}
+
+// The command is sent again from its own frame: a frame the instrument never held is taken
+// afresh, and one whose echo or status was lost is echoed and executed again (a stimulus shown
+// again has its first answer discarded, as after a damaged echo).
+void DeviceLink::onDeadline() {
+    if (m_stopped || m_handshake == Handshake::Idle)
+        return;
+    if (m_handling) {
+        // A question is open while a reply is handled; its answer decides what goes next.
+        armDeadline();
+        return;
+    }
+    if (m_deadlineResends >= kMaxDeadlineResends) {
+        m_log.append(QStringLiteral("Sem resposta a %1 após %2 reenvios")
+                         .arg(m_state.ultimoComando)
+                         .arg(kMaxDeadlineResends));
+        m_screen.SetCommunicationStatus(
+            QStringLiteral("O perímetro não responde ao comando %1.").arg(m_state.ultimoComando));
+        flushLog();
+        return;
+    }
+    ++m_deadlineResends;
+    m_log.append(QStringLiteral("Sem resposta a %1: reenvio %2 de %3")
+                     .arg(m_state.ultimoComando)
+                     .arg(m_deadlineResends)
+                     .arg(kMaxDeadlineResends));
+    resendLast();
 }
 
 void DeviceLink::SendFrame(const QString& frame) {
@@ -394,8 +488,10 @@ void DeviceLink::classify(const QString& reply) {
         }
         SendCommand(kValido);
     } else if (reply == kValido) {
-        if (m_handshake == Handshake::AwaitingValido)
+        if (m_handshake == Handshake::AwaitingValido) {
             m_handshake = Handshake::AwaitingStatus;
+            armDeadline();
+        }
         m_screen.SetCommunicationStatus(QStringLiteral("Validação OK!"));
     } else if (reply == QLatin1String("OERR2!") || reply == QLatin1String("OERR3!") ||
                reply == QLatin1String("OERR4!")) {
@@ -410,6 +506,7 @@ void DeviceLink::classify(const QString& reply) {
         const bool active = runActive();
         m_screen.AppendMemo2(active ? QStringLiteral("Run Exame = True sv")
                                     : QStringLiteral("Run Exame = False sv"));
+        m_patientReporting = true;
         SendCommand(kResume);
         if (active)
             m_listener->PatientInterrupt(reply[5].digitValue());
@@ -428,6 +525,9 @@ void DeviceLink::handleStatus(const QString& reply) {
         return;
     }
     m_handshake = Handshake::Idle;
+    m_deadlineTimer.stop();
+    m_deadlineResends = 0;
+    m_patientReporting = false;
     const int value = reply.toInt();
     if (m_redo) {
         // The status of a command confirmed after a damaged echo: whatever the instrument

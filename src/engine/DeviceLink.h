@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ExamScreen;
 class SerialPort;
@@ -68,7 +69,17 @@ public:
         // for the next one), so the wait is generous: it only delays the resend of an echo
         // that lost a character.
         std::chrono::milliseconds partialReply{500};
+        // How long a command may wait for its next reply (echo, "Valido" or status) beyond the
+        // instrument's working time for it. A frame that reached the instrument damaged is
+        // echoed damaged and not held: the "Valido" that confirms it is never answered, and
+        // only a resend after this wait brings the exam on. A second is hundreds of frames'
+        // time on the line.
+        std::chrono::milliseconds replyDeadline{1000};
     };
+
+    // Resends of a command whose reply did not come in time, until a status is taken; after
+    // them the run's own check for an exam that does not progress takes over.
+    static constexpr int kMaxDeadlineResends = 3;
 
     // Creates the command log in the work folder (raises FileError when it cannot).
     DeviceLink(TEstadoExame& state, const TBIniSettings& settings, SerialPort& port,
@@ -148,6 +159,9 @@ private:
     QByteArray readPort();
     void processReceived();
     void onPartialTimeout();
+    void armDeadline();
+    void onDeadline();
+    void noteSent(QChar letter, int value);
     void finishSetUp();
     void progressed();
     void confirmDamagedEcho();
@@ -174,6 +188,17 @@ private:
 
     FrameAssembler m_assembler;
     QTimer m_partialTimer;
+    QTimer m_deadlineTimer;
+    int m_deadlineResends = 0;
+    // What the instrument was last told, for the time it needs: motor positions (unknown until
+    // sent), speed in steps per tick and stimulus time in ms.
+    std::optional<int> m_motorAt[3];
+    int m_engineSpeed = 1;
+    int m_stimulusMs = 0;
+    // The instrument's working time for the command in flight, before its status.
+    std::chrono::milliseconds m_commandWork{0};
+    // The patient holds the pause button: the instrument's next report waits on the patient.
+    bool m_patientReporting = false;
     CommandLog m_log;
     bool m_logErrorShown = false;
     QStringList m_ledLog;

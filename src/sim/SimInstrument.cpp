@@ -1,6 +1,7 @@
 #include "sim/SimInstrument.h"
 
 #include "engine/DeviceFrames.h"
+#include "sim/SimLine.h"
 #include "sim/SimLog.h"
 #include "sim/SimPatient.h"
 
@@ -109,8 +110,11 @@ void SimInstrument::handleCommand(const QByteArray& frame, std::vector<SimReply>
     if (!m_waiting.empty())
         violation(QStringLiteral("%1 arrived while %2 waits for its Valido")
                       .arg(QString::fromLatin1(frame), QString::fromLatin1(m_waiting.back())));
+    m_discarded = false;
     const bool retry = frame == m_failedFrame;
     m_failedFrame.clear();
+    if (!retry && drawDiscard(frame, out))
+        return;
     if (!retry)
         drawFault(frame);
     if (m_faultPlace == FaultPlace::Echo) {
@@ -127,6 +131,14 @@ void SimInstrument::handleCommand(const QByteArray& frame, std::vector<SimReply>
 
 void SimInstrument::handleValido(std::vector<SimReply>& out) {
     if (m_waiting.empty()) {
+        if (m_discarded) {
+            // The workstation cannot tell this echo from one damaged on the way back, whose
+            // command the instrument holds: its "Valido" is expected, and finds nothing.
+            m_discarded = false;
+            m_log.line(QStringLiteral("note"),
+                       QStringLiteral("Valido for the damaged frame: nothing to execute"));
+            return;
+        }
         // Every command has had its status: nothing answers this one.
         violation(QStringLiteral("Valido with no command waiting"));
         return;
@@ -185,6 +197,24 @@ std::vector<SimReply> SimInstrument::silence() {
     m_log.line(QStringLiteral("note"), QStringLiteral("no Valido: echo repeated"));
     queue(out, {SimReply::Kind::Echo, m_lastEcho, kLineMs});
     return out;
+}
+
+// The frame lost a character to the line on its way in: the instrument echoes what it received,
+// which is no command, and holds nothing. Drawn only when asked for, so that the other faults'
+// draws stay as they were for a seed.
+bool SimInstrument::drawDiscard(const QByteArray& frame, std::vector<SimReply>& out) {
+    if (m_faults.discard <= 0 || m_faultRandom.uniform() >= m_faults.discard)
+        return false;
+    QByteArray received = frame;
+    received[m_faultRandom.below(int(frame.size()))] =
+        kLineNoise[m_faultRandom.below(int(kLineNoise.size()))];
+    m_log.line(QStringLiteral("note"),
+               QStringLiteral("%1 arrived damaged as %2: not held")
+                   .arg(QString::fromLatin1(frame), QString::fromLatin1(received)));
+    m_failedFrame = frame;
+    m_discarded = true;
+    queue(out, {SimReply::Kind::DamagedEcho, received, kLineMs});
+    return true;
 }
 
 void SimInstrument::drawFault(const QByteArray& frame) {

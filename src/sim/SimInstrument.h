@@ -18,7 +18,8 @@ class SimPatient;
 
 // One reply of the instrument, before the line carries it.
 struct SimReply {
-    enum class Kind { Echo, Ack, Status, Inter, Error };
+    // DamagedEcho: the echo of a frame that arrived damaged, as the instrument received it.
+    enum class Kind { Echo, DamagedEcho, Ack, Status, Inter, Error };
     Kind kind;
     QByteArray text;
     // Modelled time the instrument works before sending it (execution and line time).
@@ -84,6 +85,7 @@ private:
     int present(int ledValue, int& busyMs);
     int travelMs(int from, int to) const;
     void drawFault(const QByteArray& frame);
+    bool drawDiscard(const QByteArray& frame, std::vector<SimReply>& out);
     QByteArray errorReply();
     void queue(std::vector<SimReply>& out, SimReply reply);
     void violation(const QString& what);
@@ -106,6 +108,9 @@ private:
     FaultPlace m_faultPlace = FaultPlace::None;
     QByteArray m_faultReply;
     QByteArray m_failedFrame; // its retry is answered cleanly
+    // A damaged frame was echoed and dropped: the "Valido" the workstation cannot help sending
+    // for it finds nothing to execute, and is no violation.
+    bool m_discarded = false;
 
     QMap<int, std::deque<int>> m_inter; // presentation -> "Inter" digits still to report
     std::deque<int> m_interDigits;      // of the presentation being reported

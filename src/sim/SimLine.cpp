@@ -5,11 +5,6 @@
 #include <QStringList>
 #include <algorithm>
 
-namespace {
-// What a garbled character becomes: printable, and never the one it replaces.
-const QByteArray kNoise = QByteArrayLiteral("#*?@!&$%~^");
-} // namespace
-
 SimLine::SimLine(const SimFaultRates& faults, std::uint64_t seed, SimLog& log)
     : m_faults(faults), m_random(seed), m_log(log) {}
 
@@ -25,9 +20,9 @@ QByteArray SimLine::corrupt(const SimReply& reply, QString& note) {
     const double garble = m_random.uniform();
     const double drop = m_random.uniform();
     const int at = m_random.below(int(bytes.size()));
-    const int noise = m_random.below(int(kNoise.size()));
+    const int noise = m_random.below(int(kLineNoise.size()));
     if (garble < m_faults.garble) {
-        bytes[at] = kNoise[noise];
+        bytes[at] = kLineNoise[noise];
         note = QStringLiteral("garbled %1").arg(QString::fromLatin1(reply.text));
     } else if (drop < m_faults.drop) {
         bytes.remove(at, 1);

@@ -9,6 +9,9 @@
 
 class SimLog;
 
+// What a garbled character becomes: printable, and never a character of a frame or a reply.
+inline const QByteArray kLineNoise = QByteArrayLiteral("#*?@!&$%~^");
+
 // A piece of a reply as it goes onto the line, after a pause.
 struct SimChunk {
     QByteArray bytes;

@@ -60,16 +60,16 @@ void parseInter(SimOptions& o, const QString& text) {
 }
 
 void parseFault(SimOptions& o, const QString& text) {
-    const QHash<QString, double*> kinds = {{"split", &o.faults.split}, {"garble", &o.faults.garble},
-                                           {"drop", &o.faults.drop},   {"oerr2", &o.faults.oerr2},
-                                           {"oerr3", &o.faults.oerr3}, {"oerr4", &o.faults.oerr4},
-                                           {"fcerr", &o.faults.fcerr}};
+    const QHash<QString, double*> kinds = {
+        {"split", &o.faults.split}, {"garble", &o.faults.garble},  {"drop", &o.faults.drop},
+        {"oerr2", &o.faults.oerr2}, {"oerr3", &o.faults.oerr3},    {"oerr4", &o.faults.oerr4},
+        {"fcerr", &o.faults.fcerr}, {"discard", &o.faults.discard}};
     for (const QString& item : text.split(QLatin1Char(','))) {
         const int colon = item.indexOf(QLatin1Char(':'));
         const QString name = colon < 0 ? item : item.left(colon);
         if (!kinds.contains(name))
-            fail(QStringLiteral("--fault: '%1' is not split, garble, drop, oerr2, oerr3, oerr4 "
-                                "or fcerr")
+            fail(QStringLiteral("--fault: '%1' is not split, garble, drop, discard, oerr2, oerr3, "
+                                "oerr4 or fcerr")
                      .arg(name));
         *kinds.value(name) =
             colon < 0 ? kDefaultFaultRate : rateOf(QStringLiteral("--fault"), item.mid(colon + 1));
@@ -182,8 +182,8 @@ QString SimOptions::Usage() {
         "below the true threshold (no false answers, no fixation losses)\n"
         "  --seed N                makes the answers and faults repeatable\n"
         "  --inter K:D,...         answer the K-th stimulus with \"Inter\"+D (0, 1 or 2)\n"
-        "  --fault KIND[:RATE]     split, garble, drop, oerr2, oerr3, oerr4 or fcerr (rate "
-        "0.1); repeatable\n"
+        "  --fault KIND[:RATE]     split, garble, drop, discard, oerr2, oerr3, oerr4 or fcerr "
+        "(rate 0.1); repeatable\n"
         "  --speed real|fast       instrument timing or immediate answers (default real)\n"
         "  --truth FILE            write the true field as x%y%T lines\n"
         "  --log FILE              write every frame and every stimulus\n"

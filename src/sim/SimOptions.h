@@ -30,6 +30,8 @@ struct InterEvent {
 struct SimFaultRates {
     double split = 0, garble = 0, drop = 0;
     double oerr2 = 0, oerr3 = 0, oerr4 = 0, fcerr = 0;
+    // A command frame that reaches the instrument damaged: echoed as received, not held.
+    double discard = 0;
 
     double instrumentErrors() const { return oerr2 + oerr3 + oerr4 + fcerr; }
 };

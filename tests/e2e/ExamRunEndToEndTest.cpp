@@ -8,6 +8,7 @@
 #include "TempDatabase.h"
 #include "records/TBExame.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +44,8 @@ struct Case {
     QString patientFile = {};
     // What the command said on standard error.
     std::function<void(const QStringList&)> checkErr = {};
+    // The command log of the main exam (the home's work/Comandos.txt).
+    std::function<void(const QString&)> checkCommands = {};
 };
 
 using Outcome = CliResult;
@@ -253,6 +256,20 @@ void fovealMeasured(const QJsonObject& o) {
 } // namespace
 
 TEST(ExamRunEndToEnd, WholeExamsOverThePseudoTerminal) {
+    const QStringList replayChoices =
+        choices("Central 30º", "Limiar Completo", "Olho Direito",
+                {"--foveal", "Ligado", "--fluctuation", "Ligado", "--monitoring", "Mancha Cega"});
+    const auto replayCheck = [](const QJsonObject& o) {
+        const QStringList expected = replay::expectedCentral30();
+        const QStringList saved = lines(o["points"]);
+        ASSERT_EQ(saved.size(), expected.size());
+        for (int i = 0; i < int(saved.size()); ++i)
+            EXPECT_EQ(saved[i], expected[i]) << "line " << i;
+        EXPECT_EQ(o["foveal"].toString(), QString::number(replay::expectedFoveal()));
+        EXPECT_TRUE(o["pf"].toString().startsWith("0/")) << qPrintable(o["pf"].toString());
+        EXPECT_TRUE(o["fp"].toString().startsWith("0/")) << qPrintable(o["fp"].toString());
+        EXPECT_TRUE(o["fn"].toString().startsWith("0/")) << qPrintable(o["fn"].toString());
+    };
     const std::vector<Case> cases = {
         // Every program with its foveal phase.
         {"Central 30",
@@ -360,23 +377,30 @@ TEST(ExamRunEndToEnd, WholeExamsOverThePseudoTerminal) {
         // checks interleaved.
         {"deterministic replay",
          {"--deterministic", "--eye", "OD"},
-         choices("Central 30º", "Limiar Completo", "Olho Direito",
-                 {"--foveal", "Ligado", "--fluctuation", "Ligado", "--monitoring", "Mancha Cega"}),
+         replayChoices,
          76,
          Expect::Saved,
          {},
-         [](const QJsonObject& o) {
-             const QStringList expected = replay::expectedCentral30();
-             const QStringList saved = lines(o["points"]);
-             ASSERT_EQ(saved.size(), expected.size());
-             for (int i = 0; i < int(saved.size()); ++i)
-                 EXPECT_EQ(saved[i], expected[i]) << "line " << i;
-             EXPECT_EQ(o["foveal"].toString(), QString::number(replay::expectedFoveal()));
-             EXPECT_TRUE(o["pf"].toString().startsWith("0/")) << qPrintable(o["pf"].toString());
-             EXPECT_TRUE(o["fp"].toString().startsWith("0/")) << qPrintable(o["fp"].toString());
-             EXPECT_TRUE(o["fn"].toString().startsWith("0/")) << qPrintable(o["fn"].toString());
-         },
+         replayCheck,
          replay::patientFile()},
+        // The same exam through echoes damaged on their way back (the instrument holds the
+        // command) and frames damaged on their way in (it holds nothing), each once in 200:
+        // the same thresholds.
+        {"deterministic replay through damaged echoes",
+         {"--deterministic", "--eye", "OD", "--fault", "garble:0.005,discard:0.005"},
+         replayChoices,
+         76,
+         Expect::Saved,
+         {},
+         replayCheck,
+         replay::patientFile(),
+         {},
+         [](const QString& commands) {
+             // Both kinds of damage happened, and each was recovered from.
+             EXPECT_TRUE(commands.contains("Sem resposta a ")) << "no frame was lost";
+             EXPECT_TRUE(commands.contains("Eco danificado de ")) << "no echo was damaged";
+             EXPECT_FALSE(commands.contains("reenvios")) << "a command went unanswered";
+         }},
         // An instrument that keeps reporting its reference error: the command line says so
         // once, with how many times.
         {"repeated notices",
@@ -428,6 +452,11 @@ TEST(ExamRunEndToEnd, WholeExamsOverThePseudoTerminal) {
                 c.check(o);
             if (c.checkErr)
                 c.checkErr(main.errLines);
+            if (c.checkCommands) {
+                QFile log(lane->Db().Home().file("work/Comandos.txt"));
+                ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+                c.checkCommands(QString::fromUtf8(log.readAll()));
+            }
             break;
         }
         case Expect::CancelledByOperator:

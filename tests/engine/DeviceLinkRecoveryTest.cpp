@@ -167,3 +167,82 @@ TEST(DeviceLinkReentrancy, TheWindowClosesAfterTheReplyHandlerReturns) {
     EXPECT_EQ(screen.closed, 1);
     EXPECT_EQ(link, nullptr);
 }
+
+// Every command waits a bounded time for its next reply; then it goes again from its frame.
+class ReplyDeadline : public LinkFixture {
+protected:
+    static constexpr std::chrono::milliseconds kDeadline = 40ms;
+    ReplyDeadline() : LinkFixture(20ms, kDeadline) {}
+    void letDeadlinePass() { waitFor(kDeadline + 30ms); }
+};
+
+// A frame that reached the instrument damaged comes back damaged, and nothing is held: the
+// "Valido" that confirms it finds no command. An echo damaged on its way back has the same
+// look, and there the instrument answers: both must bring the exam on.
+TEST_F(ReplyDeadline, ADamagedEchoIsSurvivedWhetherTheInstrumentHoldsTheCommandOrNot) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "not held");
+        run.errors.clear();
+        link->SendCommand("P", 0);
+        link->QueueCommand("Y+0001");
+        sent();
+        deliver("P+0#00");
+        letPartialReplyExpire(); // its tail "00" could begin a status
+        EXPECT_EQ(sent(), "Valido");
+        if (held) {
+            deliver("Valido000003");
+            EXPECT_EQ(sent(), "P+0000"); // done again after the damaged echo, as before
+        } else {
+            letDeadlinePass();
+            EXPECT_EQ(sent(), "P+0000");
+        }
+        EXPECT_EQ(complete(), "Y+0001");
+        EXPECT_EQ(run.errors.size(), 1);
+    }
+}
+
+TEST_F(ReplyDeadline, ACommandGoesAgainAtMostThreeTimesThenTheRunDecides) {
+    link->SendCommand("P", 0);
+    sent();
+    QByteArray resent;
+    for (int i = 0; i < DeviceLink::kMaxDeadlineResends + 2; ++i) {
+        letDeadlinePass();
+        resent += sent();
+    }
+    EXPECT_EQ(resent, "P+0000P+0000P+0000");
+    EXPECT_EQ(screen.communicationStatus.last(), "O perímetro não responde ao comando P+0000.");
+    // A status taken gives the next command its own three.
+    deliver("P+0000");
+    EXPECT_EQ(sent(), "Valido");
+    link->QueueCommand("Y+0001");
+    deliver("Valido000003");
+    EXPECT_EQ(sent(), "Y+0001");
+    letDeadlinePass();
+    EXPECT_EQ(sent(), "Y+0001");
+}
+
+// The status of a stimulus comes after the stimulus and the patient's response window; the
+// patient holding the pause button may keep the instrument's next report for as long as the
+// patient likes.
+TEST_F(ReplyDeadline, TheInstrumentsWorkAndThePatientsPauseAreWaitedFor) {
+    link->SendCommand("E", 500);
+    sent();
+    deliver("E+0500");
+    EXPECT_EQ(sent(), "Valido");
+    deliver("Valido");
+    waitFor(4 * kDeadline);
+    EXPECT_EQ(sent(), "");
+
+    link->SendCommand("P", 0);
+    deliver("P+0000");
+    sent();
+    deliver("ValidoInter1");
+    EXPECT_EQ(sent(), "Resume");
+    waitFor(4 * kDeadline);
+    EXPECT_EQ(sent(), "");
+    link->QueueCommand("Y+0001");
+    deliver("Inter0");
+    EXPECT_EQ(sent(), "Resume");
+    deliver("000003");
+    EXPECT_EQ(sent(), "Y+0001");
+}

@@ -69,12 +69,16 @@ public:
 // A link on an in-memory port in a fresh home with the shipped settings.
 class LinkFixture : public ::testing::Test {
 protected:
-    explicit LinkFixture(std::chrono::milliseconds partialReply = std::chrono::milliseconds(500))
+    // The reply deadline is long unless a test is about it: waiting out incomplete replies
+    // must not add resends of its own.
+    explicit LinkFixture(std::chrono::milliseconds partialReply = std::chrono::milliseconds(500),
+                         std::chrono::milliseconds replyDeadline = std::chrono::seconds(60))
         : m_partialReply(partialReply) {
         settings.LoadSettingsFrom(home.path());
         DeviceLink::Pacing pacing;
         pacing.afterReply = pacing.aroundMovement = std::chrono::milliseconds(0);
         pacing.partialReply = partialReply;
+        pacing.replyDeadline = replyDeadline;
         link = std::make_unique<DeviceLink>(state, settings, port, screen, pacing);
         link->SetListener(&run);
         link->OpenPort("memoria");
@@ -91,6 +95,11 @@ protected:
         QCoreApplication::processEvents();
     }
     QByteArray sent() { return port.takeWritten(); }
+    // Lets events run for a while, as the link's timers need.
+    static void waitFor(std::chrono::milliseconds time) {
+        QThread::msleep(static_cast<unsigned long>(time.count()));
+        QCoreApplication::processEvents();
+    }
 
     // Answers the command just sent as the instrument does (echo, then "Valido" and the status
     // once the workstation has confirmed) and returns what the workstation sent next.

@@ -2,6 +2,7 @@
 #include "SimFixtures.h"
 #include "TempHome.h"
 #include "engine/UFuncoes.h"
+#include "sim/SimLine.h"
 #include "sim/SimRandom.h"
 
 #include <QFile>
@@ -294,6 +295,29 @@ TEST(SimInstrument, EveryErrorReplyIsRecoveredByResending) {
         EXPECT_GT(afterValido, 0) << kind;
         EXPECT_GT(afterFrame, 0) << kind;
     }
+}
+
+// A frame damaged on its way in is echoed as it arrived and not held. The workstation cannot
+// tell that echo from one damaged on its way back, so the one "Valido" it sends for it is no
+// violation; a second is. The frame sent again is taken.
+TEST(SimInstrument, ADamagedFrameIsEchoedAsReceivedAndNotHeld) {
+    SimOptions o = QuietOptions();
+    o.faults.discard = 1;
+    SimSession session(o, ShippedHome(), 1);
+    const QByteArray echo = session.exchange("P+0000");
+    ASSERT_EQ(echo.size(), 6);
+    EXPECT_NE(echo, "P+0000");
+    int noise = 0;
+    for (char c : echo)
+        noise += kLineNoise.contains(c) ? 1 : 0;
+    EXPECT_EQ(noise, 1) << echo.toStdString();
+    EXPECT_EQ(session.exchange("Valido"), "");
+    EXPECT_TRUE(session.violations().isEmpty());
+    EXPECT_EQ(session.exchange("P+0000"), "P+0000");
+    EXPECT_EQ(session.exchange("Valido"), "Valido000003");
+    EXPECT_EQ(session.exchange("Valido"), "");
+    EXPECT_EQ(session.violations(), QStringList{"Valido with no command waiting"});
+    EXPECT_EQ(session.instrument().presentations(), 0);
 }
 
 TEST(SimInstrument, SameSeedSameFramesSameAnswersAndLog) {

@@ -35,7 +35,7 @@ TEST(SimOptions, DefaultsAndEveryOption) {
                                             "--fault",
                                             "split",
                                             "--fault",
-                                            "oerr2:0.25,fcerr:0",
+                                            "oerr2:0.25,fcerr:0,discard:0.005",
                                             "--speed",
                                             "fast",
                                             "--truth",
@@ -55,6 +55,7 @@ TEST(SimOptions, DefaultsAndEveryOption) {
     EXPECT_DOUBLE_EQ(o.faults.split, 0.1);
     EXPECT_DOUBLE_EQ(o.faults.oerr2, 0.25);
     EXPECT_DOUBLE_EQ(o.faults.garble, 0);
+    EXPECT_DOUBLE_EQ(o.faults.discard, 0.005);
     EXPECT_EQ(o.speed, SimSpeed::Fast);
     EXPECT_EQ(o.truthFile, "t.txt");
     EXPECT_EQ(o.logFile, "l.txt");
