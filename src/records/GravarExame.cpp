@@ -58,7 +58,10 @@ int GravarExame(TDMVovaveruze& dm, const TDataObject& dados, int idPaciente, int
 
 void AtualizarListaExames(TDMVovaveruze& dm, int idSalvo) {
     try {
-        TBExame(dm).RefreshExames();
+        TBExame exame(dm);
+        if (!exame.SelectExame(idSalvo))
+            throw DatabaseError(QStringLiteral("o exame não foi encontrado"));
+        exame.SelectExamesPacienteAt(exame.GetIDPaciente(), idSalvo);
     } catch (const VzError& e) {
         throw DatabaseError(QStringLiteral("O exame %1 foi gravado, mas a lista de exames não pôde "
                                            "ser atualizada: %2")

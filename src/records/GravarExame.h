@@ -10,6 +10,8 @@ class TDataObject;
 // read, a text too long for its column, a database failure).
 int GravarExame(TDMVovaveruze& dm, const TDataObject& dados, int idPaciente, int numFicha);
 
-// The exam list after a save: every exam, by number. Its failure raises DatabaseError saying
-// that the exam idSalvo is stored all the same, so that nobody saves it twice.
+// The exam list after a save: the saved exam's patient's exams, by number, standing on the saved
+// one (the exam browser behind the exam window shows this list). Its failure raises
+// DatabaseError saying that the exam idSalvo is stored all the same, so that nobody saves it
+// twice.
 void AtualizarListaExames(TDMVovaveruze& dm, int idSalvo);

@@ -71,14 +71,15 @@ bool TfrmExameAndamento::salvar() {
             paciente->SaveBookmark();
         m_idSalvo = GravarExame(m_objects.DataModule(), *m_dados, m_idPaciente, m_numFicha);
         m_state->salvo = true;
+        m_objects.CommitAndReopenBrowse();
+        if (paciente)
+            paciente->GotoBookmark();
+        // After the reopening, which puts every list back on its first row.
         try {
             AtualizarListaExames(m_objects.DataModule(), m_idSalvo);
         } catch (const VzError& e) {
             MessageService::error(e.message());
         }
-        m_objects.CommitAndReopenBrowse();
-        if (paciente)
-            paciente->GotoBookmark();
     } catch (const std::exception& e) {
         if (m_state->salvo) {
             // Saved; only the lists could not be brought back to their rows.
