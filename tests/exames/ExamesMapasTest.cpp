@@ -72,7 +72,7 @@ TEST_F(ExamesMapasTest, AnExamFoundOfAnotherPatientIsShownAndPrintedWithHisOwnDa
     EXPECT_EQ(printer.sent[0].layout, &objects.Reports().relatorio2);
     EXPECT_EQ(objects.Reports().relatorio2.Text("qNome"), "José Carlos Pereira");
     EXPECT_EQ(objects.Reports().relatorio2.Text("qrlValDataNasc"), "10/07/1960");
-    EXPECT_EQ(b.windowTitle(), "Exame");
+    EXPECT_EQ(b.windowTitle(), "Exames");
     EXPECT_EQ(IdAtual(), exameJose);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }

@@ -229,7 +229,6 @@ void TfrmExames::mapas() {
             editor.exec();
         });
     viewer.exec();
-    setWindowTitle(QStringLiteral("Exame"));
     gravarDiagObs(idExame, diagnosticoAntes, observacaoAntes, viewer.Diagnostico(),
                   viewer.Observacao());
     m_exame->GotoBookmark(linha);
