@@ -52,8 +52,8 @@ QImage Draw(int mapKind) {
 }
 
 QImage ProbabilityLegend() {
-    // 15.1 x 43.9 mm at 96 pixels to the inch.
-    QImage image(57, 166, QImage::Format_RGB32);
+    // The four rows of symbols and texts, 15.1 x 20.1 mm at 96 pixels to the inch.
+    QImage image(57, 76, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     QFont font(QStringLiteral("Arial"));

@@ -20,8 +20,8 @@ ReportPageLayout TqrRelatorio::Description() {
     page.footerHeight = 8.5;
     auto& items = page.items;
     items = {
-        // Letterhead.
-        PictureBox(H, "qrLogoClinica", 1.1, -2.9, 26.5, 26.5),
+        // Letterhead; the logo ends where the rule below it begins.
+        PictureBox(H, "qrLogoClinica", 1.1, -2.9, 26.4, 26.4),
         Label(H, "Clinica:", 29.6, 4.2, 12.5),
         Value(H, "qrNomeClinica", 42.3, 5.0, 147.7),
         Label(H, "Endereço:", 29.6, 8.5, 18.9),
@@ -52,9 +52,11 @@ ReportPageLayout TqrRelatorio::Description() {
         Value(H, "qOlho", 153.5, 39.2, 36.5),
         // Maps.
         Rule(D, 0.0, 1.3, 189.2, 1.1),
-        PictureBox(D, "qrMapNumerico", 65.6, 7.9, 123.0, 104.5, ReportItem::Fit::Natural),
-        PictureBox(D, "qMap", 67.7, 116.7, 120.9, 118.8, ReportItem::Fit::Natural),
-        Label(D, "Mapa Númerico", 113.5, 5.0, 60.0, ReportFont::TitleBlue),
+        // Each map picture's box is taller than the viewer's 480 x 380 picture (100.5 mm) it
+        // shows at its screen size, and ends where the next title, or the footer, begins.
+        PictureBox(D, "qrMapNumerico", 65.6, 8.0, 123.0, 102.1, ReportItem::Fit::Natural),
+        PictureBox(D, "qMap", 67.7, 116.7, 120.9, 106.5, ReportItem::Fit::Natural),
+        Label(D, "Mapa Númerico", 113.5, 3.0, 60.0, ReportFont::TitleBlue),
         Value(D, "qrMapType", 114.8, 110.1, 74.0, ReportFont::TitleBlue),
         // Reliability, lens and stimulus.
         Label(D, "Perda de Fixação:", 8.5, 11.1, 32.3),

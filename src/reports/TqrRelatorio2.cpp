@@ -12,6 +12,12 @@ namespace {
 constexpr auto H = ReportBand::Header;
 constexpr auto D = ReportBand::Detail;
 constexpr auto Small = ReportFont::SmallCaption;
+// The numeric map and the current map beside it, in the proportions of the viewer's 480 x 380
+// pictures: with the scale between them they fill the width between the margins.
+constexpr double kMapWidth = 86.1;
+constexpr double kMapHeight = 68.2;
+constexpr double kMapTop = 27.2; // centred on the scale
+constexpr double kScaleLeft = 97.9;
 
 } // namespace
 
@@ -27,7 +33,7 @@ ReportPageLayout TqrRelatorio2::Description() {
     items = {
         // Letterhead and patient.
         PictureBox(H, "qrLogoClinica", 0.8, 0.8, 15.9, 15.9),
-        PictureBox(H, "qrImagemRelatorio", 173.6, 5.3, 25.1, 7.7),
+        PictureBox(H, "qrImagemRelatorio", 170.9, 5.5, 25.1, 7.7),
         Label(H, "Clinica:", 18.5, 1.6, 12.5),
         Value(H, "qrNomeClinica", 31.2, 2.1, 83.3),
         Label(H, "Endereço:", 18.5, 6.3, 18.9),
@@ -37,10 +43,10 @@ ReportPageLayout TqrRelatorio2::Description() {
         Label(H, "Paciente:", 116.7, 1.6, 17.5),
         Value(H, "qNome", 134.4, 2.1, 61.6),
         Label(H, "Idade:", 116.7, 6.3, 12.2),
-        Value(H, "qIdade", 129.1, 6.9, 44.0),
+        Value(H, "qIdade", 129.1, 6.9, 41.7),
         Label(H, "Data Nascimento:", 116.7, 11.1, 31.3),
-        Value(H, "qrlValDataNasc", 148.2, 11.1, 25.0),
-        Rule(H, 0.0, 16.9, 214.0, 0.8),
+        Value(H, "qrlValDataNasc", 148.2, 11.1, 22.6),
+        Rule(H, 0.0, 16.9, 196.0, 0.8),
         // The exam.
         Label(H, "Programa:", 1.1, 18.5, 18.8, Small),
         Value(H, "qPrograma", 20.1, 18.5, 18.3),
@@ -77,39 +83,40 @@ ReportPageLayout TqrRelatorio2::Description() {
         Value(D, "qTamanhoEstimulo", 152.4, 14.8, 43.6),
         Label(D, "Diametro pupilar:", 118.5, 19.6, 27.6, Small),
         Value(D, "qDiametroPupilar", 146.3, 19.6, 49.7),
-        // The maps. The current map is laid before the scale it overlaps, so that the scale
-        // stays visible on the map's white border.
-        PictureBox(D, "qrMapNumerico", 1.3, 23.0, 100.3, 79.4),
-        PictureBox(D, "qMap", 109.0, 23.0, 100.3, 79.4),
-        PictureBox(D, "qLegend", 108.0, 22.5, 11.9, 77.0),
-        RightCaption(D, "qrlMD", "MD:", 7.4, 77.8, 8.0, Small),
-        Value(D, "qMD", 8.7, 77.8, 20.0),
-        RightCaption(D, "qrlPSD", "PSD:", 7.4, 82.8, 8.0, Small),
-        Value(D, "qPSD", 8.7, 82.8, 20.0),
-        RightCaption(D, "qrlSF", "SF:", 7.4, 87.8, 8.0, Small),
-        Value(D, "qSF", 8.7, 87.8, 20.0),
-        RightCaption(D, "qrlCPSD", "CPSD:", 7.4, 92.6, 8.0, Small),
-        Value(D, "qCPSD", 8.7, 92.6, 20.0),
-        // Deviations and their probabilities.
-        PictureBox(D, "qrTotalDeviation", -0.3, 101.6, 87.0, 68.8),
-        PictureBox(D, "qrPatternDeviation", 86.8, 101.6, 87.0, 68.8),
+        // The maps, the scale between them.
+        PictureBox(D, "qrMapNumerico", 0.0, kMapTop, kMapWidth, kMapHeight),
+        PictureBox(D, "qLegend", kScaleLeft, 23.0, 11.9, 76.5),
+        PictureBox(D, "qMap", 196.0 - kMapWidth, kMapTop, kMapWidth, kMapHeight),
+        // The indices stand on the numeric map's white corner, below and left of its points.
+        RightCaption(D, "qrlMD", "MD:", 8.8, 77.2, 8.8, Small),
+        Value(D, "qMD", 10.1, 77.2, 20.0),
+        RightCaption(D, "qrlPSD", "PSD:", 8.8, 82.2, 8.8, Small),
+        Value(D, "qPSD", 10.1, 82.2, 20.0),
+        RightCaption(D, "qrlSF", "SF:", 8.8, 87.2, 8.8, Small),
+        Value(D, "qSF", 10.1, 87.2, 20.0),
+        RightCaption(D, "qrlCPSD", "CPSD:", 8.8, 92.0, 8.8, Small),
+        Value(D, "qCPSD", 10.1, 92.0, 20.0),
+        // Deviations and their probabilities, each caption on its map's white border.
+        PictureBox(D, "qrTotalDeviation", 0.0, 101.6, 87.0, 68.8),
+        PictureBox(D, "qrPatternDeviation", 87.0, 101.6, 87.0, 68.8),
         Label(D, "Desvio Total", 0.8, 106.1, 30.0, Small),
         Label(D, "Desvio Padrão", 94.5, 106.1, 30.0, Small),
-        PictureBox(D, "qrTotalDeviation_stat", 6.1, 167.2, 76.7, 61.6),
-        PictureBox(D, "qrPatternDeviation_stat", 88.9, 167.2, 76.7, 61.6),
-        PictureBox(D, "qLegend_stat", 84.7, 221.5, 15.1, 43.9),
+        PictureBox(D, "qrTotalDeviation_stat", 6.1, 170.4, 76.7, 61.6),
+        PictureBox(D, "qrPatternDeviation_stat", 88.9, 170.4, 76.7, 61.6),
+        PictureBox(D, "qLegend_stat", 84.7, 232.2, 15.1, 20.1),
         // The diagnosis, shown only when the diagnosis editor asks for it; its text keeps left
-        // of the probability legend.
+        // of the probability legend and above the bottom margin.
         Named("QRLabel_diag",
-              Label(D, "Diagnóstico", 0.0, 224.4, 30.0, ReportFont::DiagnosisTitle)),
-        Value(D, "QRLabel_Diagnostico", 12.7, 228.6, 71.5, ReportFont::DiagnosisText),
+              Label(D, "Diagnóstico", 0.0, 232.2, 30.0, ReportFont::DiagnosisTitle)),
+        Value(D, "QRLabel_Diagnostico", 12.7, 237.3, 71.5, ReportFont::DiagnosisText),
     };
     // The ten band captions left of the scale picture, spread over its height.
     for (int i = 0; i < 10; ++i) {
-        const double left = 96.3 + ScaleCaptionIndent(i + 1);
+        const double right = kScaleLeft - 0.1;
+        const double left = right - 11.6 + ScaleCaptionIndent(i + 1);
         items.push_back(
             Named(QStringLiteral("qColor%1").arg(i + 1),
-                  Label(D, ScaleCaptions()[i], left, 24.3 + (95.0 - 24.3) * i / 9, 107.9 - left)));
+                  Label(D, ScaleCaptions()[i], left, 24.3 + (95.0 - 24.3) * i / 9, right - left)));
     }
     for (ReportItem& item : items) {
         if (IndexCaptions().contains(item.Key()) || IndexValues().contains(item.Key()) ||
@@ -118,7 +125,7 @@ ReportPageLayout TqrRelatorio2::Description() {
             item.enabledAtStart = false;
         if (item.Key() == QStringLiteral("QRLabel_Diagnostico")) {
             item.wordWrap = true;
-            item.box.setHeight(260.1 - 228.6);
+            item.box.setHeight(259.1 - 237.3);
         }
     }
     return page;

@@ -9,16 +9,20 @@ namespace {
 
 const QString kLigado = QStringLiteral("Ligado");
 
+// A text's box is as tall as a line of the type the sheet prints with (ascent and descent of
+// DejaVu Sans Condensed Bold for Tahoma, Nimbus Sans for Arial), rounded up to 0.1 mm: rows of
+// the layouts 4.2 mm apart stand clear of each other.
 double LineHeight(ReportFont font) {
     switch (font) {
     case ReportFont::Caption:
+        return 4.2;
     case ReportFont::DiagnosisTitle:
-        return 4.4;
+        return 4.9;
     case ReportFont::TitleBlue:
     case ReportFont::TitleNavy:
-        return 5.3;
+        return 5.0;
     default:
-        return 3.6;
+        return 3.3;
     }
 }
 

@@ -111,25 +111,21 @@ TEST_F(CliReportTest, StatisticalReportCarriesTheExamsMaps) {
     EXPECT_FALSE(Embedded(images, Map(glaucoma, "cinza.png")));
 
     // And each stands in its box: the sheet's pixels there look like it, not like the other
-    // exam's map. Numeric map at (1.3, 23.0), current map at (109.0, 23.0) of the detail band
-    // (7 + 23.8 mm down), 100.3 x 79.4 mm; the current map's right end is off the sheet.
+    // exam's map. Numeric map at (0.0, 27.2), current map at (109.9, 27.2) of the detail band
+    // (7 + 23.8 mm down), 86.1 x 68.2 mm each.
     constexpr int dpi = 96;
     const QImage page = PdfProbe::Render(pdf, dpi);
     const auto region = [](double x, double y, double w, double h) {
         return QRect(PdfProbe::Pixel(x, y, dpi), PdfProbe::Pixel(x + w, y + h, dpi));
     };
-    const QRect numericBox = region(7 + 1.3, 30.8 + 23.0, 100.3, 79.4);
+    const QRect numericBox = region(7 + 0.0, 30.8 + 27.2, 86.1, 68.2);
     const PdfProbe::Likeness numeric = PdfProbe::Compare(
         page, numericBox, Map(glaucoma, "numerico.png"), Map(normal, "numerico.png"));
     EXPECT_LT(numeric.toFirst, numeric.toSecond / 2)
         << numeric.toFirst << " vs " << numeric.toSecond;
-    // The left 84 mm of the points map (480 pixels stretched to 100.3 mm).
-    const QRect mapBox = region(7 + 109.0, 30.8 + 23.0, 84.0, 79.4);
-    const auto leftPart = [](const QImage& map) {
-        return map.copy(0, 0, int(480 * 84.0 / 100.3), 380);
-    };
-    const PdfProbe::Likeness current = PdfProbe::Compare(
-        page, mapBox, leftPart(Map(glaucoma, "pontos.png")), leftPart(Map(normal, "pontos.png")));
+    const QRect mapBox = region(7 + 109.9, 30.8 + 27.2, 86.1, 68.2);
+    const PdfProbe::Likeness current =
+        PdfProbe::Compare(page, mapBox, Map(glaucoma, "pontos.png"), Map(normal, "pontos.png"));
     EXPECT_LT(current.toFirst, current.toSecond / 2)
         << current.toFirst << " vs " << current.toSecond;
 }

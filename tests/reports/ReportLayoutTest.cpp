@@ -1,8 +1,14 @@
 // Both report layouts written as PDF and read back with poppler: every label and value at its
-// place on the sheet, the pictures and rules in their boxes, the values in their formats.
+// place on the sheet, the pictures and rules in their boxes, the values in their formats; and the
+// layouts' boxes within the sheet's margin, clear of each other.
 #include "PdfProbe.h"
 #include "QtPrinters.h"
 #include "ReportFixture.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPdfWriter>
+#include <algorithm>
 
 namespace {
 
@@ -71,7 +77,7 @@ TEST_F(ReportLayoutTest, StandardReportPutsEveryLabelAndValueInItsPlace) {
         {"10/06/2024 09:15:00", kR1Header, 105.3, 39.2},
         {"Olho:", kR1Header, 142.9, 38.6},
         {"Olho Direito", kR1Header, 153.5, 39.2},
-        {"Mapa Númerico", kR1Detail, 113.5, 5.0},
+        {"Mapa Númerico", kR1Detail, 113.5, 3.0},
         {"Mapa de Pontos", kR1Detail, 114.8, 110.1},
         {"Perda de Fixação:", kR1Detail, 8.5, 11.1},
         {"2/19", kR1Detail, 41.0, 11.1},
@@ -181,20 +187,20 @@ TEST_F(ReportLayoutTest, StatisticalReportPutsEveryLabelAndValueInItsPlace) {
         {"Diametro pupilar:", kR2Detail, 118.5, 19.6},
         // Rounded to a whole number on this report, ties to even: 3.456 gives 3.
         {"3", kR2Detail, 146.3, 19.6},
-        {"MD:", kR2Detail, 7.4, 77.8, true},
-        {"-3,29", kR2Detail, 8.7, 77.8},
-        {"PSD:", kR2Detail, 7.4, 82.8, true},
-        {"4,18", kR2Detail, 8.7, 82.8},
-        {"SF:", kR2Detail, 7.4, 87.8, true},
-        {"1,56", kR2Detail, 8.7, 87.8},
-        {"CPSD:", kR2Detail, 7.4, 92.6, true},
-        {"3,61", kR2Detail, 8.7, 92.6},
+        {"MD:", kR2Detail, 8.8, 77.2, true},
+        {"-3,29", kR2Detail, 10.1, 77.2},
+        {"PSD:", kR2Detail, 8.8, 82.2, true},
+        {"4,18", kR2Detail, 10.1, 82.2},
+        {"SF:", kR2Detail, 8.8, 87.2, true},
+        {"1,56", kR2Detail, 10.1, 87.2},
+        {"CPSD:", kR2Detail, 8.8, 92.0, true},
+        {"3,61", kR2Detail, 10.1, 92.0},
         {"Desvio Total", kR2Detail, 0.8, 106.1},
         {"Desvio Padrão", kR2Detail, 94.5, 106.1},
-        {"41-50", kR2Detail, 96.3, 24.3},
-        {"0", kR2Detail, 102.7, 95.0},
-        {"Diagnóstico", kR2Detail, 0.0, 224.4},
-        {"Glaucoma primário de ângulo aberto", kR2Detail, 12.7, 228.6},
+        {"41-50", kR2Detail, 86.2, 24.3},
+        {"0", kR2Detail, 92.6, 95.0},
+        {"Diagnóstico", kR2Detail, 0.0, 232.2},
+        {"Glaucoma primário de ângulo aberto", kR2Detail, 12.7, 237.3},
     };
     for (const Placed& p : placed)
         ExpectPlaced(words, p);
@@ -250,19 +256,133 @@ TEST_F(ReportLayoutTest, PicturesAndRulesFillTheirBoxes) {
     TqrReport& statistical = ComposeExamReport(layouts, Exam(), Solid(qRgb(255, 255, 255)),
                                                {PrintChoice::Colour, 2, Solid(teal)});
     const QImage page2 = PdfProbe::Render(Pdf(statistical, "r2.pdf"), dpi);
-    // Logo 15.9 mm at (0.8, 0.8); map stretched into 100.3 x 79.4 at (109.0, 23.0) of the
-    // detail, which starts 30.8 mm down the sheet.
+    // Logo 15.9 mm at (0.8, 0.8); map stretched into 86.1 x 68.2 at (109.9, 27.2) of the
+    // detail, which starts 30.8 mm down the sheet: it ends at the right margin.
     const Probe r2[] = {
         {7.8 + 1, 7.8 + 1, logo, "logo, top left"},
         {7.8 + 14.9, 7.8 + 14.9, logo, "logo, bottom right"},
         {7.8 + 16.6, 12, white, "right of the logo"},
         {100, 23.9 + 0.4, navy, "header rule"},
         {100, 23.9 - 0.6, white, "above the header rule"},
-        {160, 53.8 + 0.5, map, "map, top"},
-        {160, 53.8 + 78.0, map, "map, bottom"},
-        {116.0 - 1.5, 53.8 + 80.0, white, "left of the map"},
+        {116.9 + 0.5, 58.0 + 0.5, map, "map, top left"},
+        {203.0 - 0.5, 58.0 + 67.7, map, "map, bottom right"},
+        {203.0 + 0.5, 90, white, "right of the map"},
+        {160, 58.0 + 68.7, white, "below the map"},
     };
     for (const Probe& p : r2)
         EXPECT_TRUE(near(colourAt(page2, p.x, p.y), p.expected))
             << "report 2, " << p.what << ": " << colourAt(page2, p.x, p.y).name().toStdString();
+}
+
+// Both layouts as tables of boxes on the sheet: every box within 7 mm of the sheet's edges, no box
+// over a neighbour's, and every line of type within its box's height. A box meant to hold others
+// (a picture whose white border carries its caption) holds them wholly; the held ones are
+// neighbours of one another only. The footer band is a box of its own: nothing runs into it.
+TEST_F(ReportLayoutTest, EveryBoxStandsInsideTheMarginAndApartFromItsNeighbours) {
+    constexpr double kSheetMargin = 7.0;
+    constexpr double kEpsilon = 1e-6;
+    const QRectF printable(kSheetMargin, kSheetMargin,
+                           ReportPageLayout::kPageWidth - 2 * kSheetMargin,
+                           ReportPageLayout::kPageHeight - 2 * kSheetMargin);
+    const auto inside = [&](const QRectF& inner, const QRectF& outer) {
+        return inner.left() >= outer.left() - kEpsilon && inner.top() >= outer.top() - kEpsilon &&
+               inner.right() <= outer.right() + kEpsilon &&
+               inner.bottom() <= outer.bottom() + kEpsilon;
+    };
+    const auto overlap = [&](const QRectF& a, const QRectF& b) {
+        const QRectF common = a.intersected(b);
+        return common.width() > kEpsilon && common.height() > kEpsilon;
+    };
+    const auto text = [](const QRectF& r) {
+        return QStringLiteral("(%1, %2 - %3, %4)")
+            .arg(r.left(), 0, 'f', 2)
+            .arg(r.top(), 0, 'f', 2)
+            .arg(r.right(), 0, 'f', 2)
+            .arg(r.bottom(), 0, 'f', 2)
+            .toStdString();
+    };
+    // The type's line on the sheet, in millimetres, with the faces the reports print with.
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&sink);
+    writer.setResolution(1200);
+    const auto lineHeight = [&](ReportFont style) {
+        const ReportFontSpec spec = FontSpec(style);
+        QFont font(spec.family);
+        font.setPointSizeF(spec.points);
+        font.setBold(spec.bold);
+        font.setUnderline(spec.underline);
+        return QFontMetricsF(font, &writer).height() * 25.4 / writer.logicalDpiY();
+    };
+
+    struct Holding {
+        const char* holder;
+        std::vector<const char*> held;
+    };
+    const struct {
+        const char* name;
+        ReportPageLayout page;
+        std::vector<Holding> holdings;
+    } layoutCases[] = {
+        {"standard", TqrRelatorio::Description(), {}},
+        {"statistical",
+         TqrRelatorio2::Description(),
+         {{"qrMapNumerico", {"qrlMD", "qMD", "qrlPSD", "qPSD", "qrlSF", "qSF", "qrlCPSD", "qCPSD"}},
+          {"qrTotalDeviation", {"Desvio Total"}},
+          {"qrPatternDeviation", {"Desvio Padrão"}}}},
+    };
+    for (const auto& c : layoutCases) {
+        SCOPED_TRACE(c.name);
+        struct Box {
+            QString key;
+            QRectF box;
+            QString holder;
+        };
+        std::vector<Box> boxes;
+        for (const ReportItem& item : c.page.items) {
+            boxes.push_back({item.Key(), c.page.PageBox(item), {}});
+            if ((item.kind == ReportItem::Kind::Label || item.kind == ReportItem::Kind::Value) &&
+                !item.wordWrap) {
+                EXPECT_GE(item.box.height() + kEpsilon, lineHeight(item.font))
+                    << item.Key().toStdString() << ": its line of type is taller than its box";
+            }
+        }
+        if (c.page.footerHeight > 0)
+            boxes.push_back(
+                {QStringLiteral("(rodapé)"),
+                 QRectF(c.page.margin,
+                        ReportPageLayout::kPageHeight - c.page.margin - c.page.footerHeight,
+                        ReportPageLayout::kPageWidth - 2 * c.page.margin, c.page.footerHeight),
+                 {}});
+        for (const Holding& h : c.holdings)
+            for (const char* held : h.held)
+                for (Box& b : boxes)
+                    if (b.key == QString::fromUtf8(held))
+                        b.holder = QString::fromUtf8(h.holder);
+        const auto find = [&](const QString& key) {
+            return std::find_if(boxes.begin(), boxes.end(),
+                                [&](const Box& b) { return b.key == key; });
+        };
+        for (const Box& b : boxes) {
+            EXPECT_TRUE(inside(b.box, printable))
+                << b.key.toStdString() << " " << text(b.box) << " is not inside the margin";
+            if (b.holder.isEmpty())
+                continue;
+            const auto holder = find(b.holder);
+            ASSERT_NE(holder, boxes.end()) << b.holder.toStdString();
+            EXPECT_TRUE(inside(b.box, holder->box))
+                << b.key.toStdString() << " " << text(b.box) << " is not wholly inside "
+                << b.holder.toStdString() << " " << text(holder->box);
+        }
+        for (const Holding& h : c.holdings)
+            for (const char* held : h.held)
+                EXPECT_NE(find(QString::fromUtf8(held)), boxes.end()) << held;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                if (boxes[i].holder == boxes[j].holder) {
+                    EXPECT_FALSE(overlap(boxes[i].box, boxes[j].box))
+                        << boxes[i].key.toStdString() << " " << text(boxes[i].box) << " overlaps "
+                        << boxes[j].key.toStdString() << " " << text(boxes[j].box);
+                }
+    }
 }
