@@ -63,7 +63,9 @@ double RegularizedBeta(double a, double b, double x) {
 } // namespace
 
 double StudentT::TwoSidedP(double t, double df) {
-    if (!std::isfinite(t))
+    if (std::isnan(t))
+        return t;
+    if (std::isinf(t))
         return 0;
     return RegularizedBeta(df / 2, 0.5, df / (df + t * t));
 }
@@ -89,6 +91,17 @@ std::optional<LinearTrend> FitLinearTrend(const std::vector<double>& x,
         throw VzError(
             QStringLiteral("Regressão com %1 idades e %2 valores").arg(x.size()).arg(y.size()));
     const int n = static_cast<int>(x.size());
+    // A value that is not a number would pass through the sums as one and come out "certain".
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(x[i]))
+            throw VzError(QStringLiteral("Regressão com idade não finita (%1) no par %2")
+                              .arg(x[i])
+                              .arg(i + 1));
+        if (!std::isfinite(y[i]))
+            throw VzError(QStringLiteral("Regressão com valor não finito (%1) no par %2")
+                              .arg(y[i])
+                              .arg(i + 1));
+    }
     if (n < 3)
         return std::nullopt;
     double mx = 0, my = 0;

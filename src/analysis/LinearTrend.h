@@ -20,12 +20,13 @@ struct LinearTrend {
 };
 
 // The fit of y on x; none with fewer than three pairs (no residual degree of freedom left for
-// an error estimate) or when every x is the same. Raises VzError when the sizes differ.
+// an error estimate) or when every x is the same. Raises VzError when the sizes differ or a
+// value is not finite (NaN or infinite).
 std::optional<LinearTrend> FitLinearTrend(const std::vector<double>& x,
                                           const std::vector<double>& y);
 
 namespace StudentT {
-// P(|T| >= |t|) for T with df degrees of freedom (df > 0).
+// P(|T| >= |t|) for T with df degrees of freedom (df > 0); NaN for a t that is NaN.
 double TwoSidedP(double t, double df);
 // The t with P(T <= t) = q, for 0.5 <= q < 1.
 double Quantile(double q, double df);

@@ -8,6 +8,7 @@
 #include "exam/PointListText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <tuple>
 
@@ -57,10 +58,16 @@ ProgressionResult AnalyseProgression(std::vector<ProgressionExam> exams) {
                      [](const ProgressionExam& a, const ProgressionExam& b) {
                          return std::tie(a.data, a.hora) < std::tie(b.data, b.hora);
                      });
-    for (const ProgressionExam& e : exams)
+    for (const ProgressionExam& e : exams) {
         if (e.positions != exams.front().positions || e.totalDeviation.size() != e.positions.size())
             throw VzError(QStringLiteral("O exame %1 não tem os pontos dos outros exames da série")
                               .arg(e.id));
+        // The regression refuses it too; here the operator learns which exam it is.
+        if (!std::isfinite(e.age) || !std::isfinite(e.md))
+            throw VzError(QStringLiteral("O exame %1 tem idade ou MD que não é um número finito; a "
+                                         "progressão não pode ser calculada")
+                              .arg(e.id));
+    }
     result.exams = std::move(exams);
     const std::vector<ProgressionExam>& series = result.exams;
     if (series.empty())

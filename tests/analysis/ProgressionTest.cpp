@@ -8,7 +8,9 @@
 #include "analysis/LinearTrend.h"
 #include "core/VzError.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -82,6 +84,34 @@ TEST(LinearTrend, NoFitWithoutAnErrorEstimate) {
     const auto flat = FitLinearTrend({60, 61, 62}, {-3, -3, -3});
     ASSERT_TRUE(flat);
     EXPECT_DOUBLE_EQ(flat->p, 1);
+}
+
+// A NaN would pass through the sums and come out with p = 0, "certain": refused wherever it is,
+// even where too few pairs would give no fit anyway.
+TEST(LinearTrend, RefusesValuesThatAreNotFinite) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> ages = {60, 61, 62, 63}, values = {-1, -2, -2.5, -4};
+    const auto with = [](std::vector<double> v, std::size_t i, double bad) {
+        v[i] = bad;
+        return v;
+    };
+    const struct {
+        const char* name;
+        std::vector<double> x, y;
+    } cases[] = {
+        {"NaN age", with(ages, 1, nan), values},
+        {"+inf age", with(ages, 3, inf), values},
+        {"-inf age", with(ages, 0, -inf), values},
+        {"NaN value", ages, with(values, 2, nan)},
+        {"+inf value", ages, with(values, 0, inf)},
+        {"-inf value", ages, with(values, 3, -inf)},
+        {"NaN value of two pairs", {60, 61}, {nan, -1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW(FitLinearTrend(c.x, c.y), VzError) << c.name;
+    EXPECT_TRUE(std::isnan(StudentT::TwoSidedP(nan, 3)));
+    EXPECT_EQ(StudentT::TwoSidedP(-inf, 3), 0);
 }
 
 // Five yearly exams from age 60 of a grid of five points; the third point is the blind spot.
@@ -164,6 +194,28 @@ TEST(Progression, RefusesExamsOfAnotherGrid) {
     std::vector<ProgressionExam> exams = Series(3);
     exams[1].positions[0] = QPoint(-27, 3);
     EXPECT_THROW(AnalyseProgression(exams), VzError);
+}
+
+// The operator is told which exam holds the value that is not a number.
+TEST(Progression, RefusesAnExamWhoseMDOrAgeIsNotFinite) {
+    const struct {
+        const char* name;
+        double ProgressionExam::*field;
+        double bad;
+    } cases[] = {
+        {"MD NaN", &ProgressionExam::md, std::numeric_limits<double>::quiet_NaN()},
+        {"age +inf", &ProgressionExam::age, std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& c : cases) {
+        std::vector<ProgressionExam> exams = Series(4);
+        exams[1].*c.field = c.bad; // exam 12
+        try {
+            AnalyseProgression(exams);
+            ADD_FAILURE() << c.name << ": analysed";
+        } catch (const VzError& e) {
+            EXPECT_TRUE(e.message().startsWith("O exame 12 ")) << e.message().toStdString();
+        }
+    }
 }
 
 // Four points; the first normative set is 30 dB everywhere, the second 32 dB, spreads 2 dB.
