@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -28,6 +29,32 @@ QStringList readLines(const QString& path) {
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         ADD_FAILURE() << "cannot read " << path.toStdString();
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The four z values of the levels 5 %, 2 %, 1 % and 0.5 % as a text states them: the limits'
+// README in its method ("(1.6449, 2.0537, 2.3263, 2.5758 × `sd_td`"), the generator in its
+// table (Z = {"5": 1.6449, ...}). Empty when the text does not state them so.
+QStringList zValues(const QString& path, const QString& pattern) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(pattern).match(QString::fromUtf8(f.readAll()));
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1), m.captured(2), m.captured(3), m.captured(4)};
+}
+
+QStringList readmeZ() {
+    return zValues(QStringLiteral(VZ800_DATA_DIR "/Bases_estatisticas/README.md"),
+                   QStringLiteral(R"(\(([\d.]+),\s+([\d.]+),\s+([\d.]+),\s+([\d.]+)\s+×)"));
+}
+
+QStringList generatorZ() {
+    return zValues(
+        QStringLiteral(VZ800_TOOLS_DIR "/gen_norms.py"),
+        QStringLiteral(
+            R"(\nZ = \{"5": ([\d.]+), "2": ([\d.]+), "1": ([\d.]+), "0\.5": ([\d.]+)\})"));
 }
 
 TArrayOfByte blob(const QString& text) {
@@ -117,6 +144,9 @@ TEST(ShippedNorms, ThresholdsFallWithEccentricityAndAge) {
 class DatasetLimits {
 public:
     DatasetLimits() {
+        const QStringList z = readmeZ();
+        for (int j = 0; j < 4 && z.size() == 4; ++j)
+            m_z[j] = z[j].toDouble();
         for (const auto& row : readCsv("sunyiu_24d2_pointwise_normals.csv")) {
             const std::pair<int, int> at{row.at("x_deg").toInt(), row.at("y_deg").toInt()};
             if (row.at("blind_spot") != "0") {
@@ -142,7 +172,7 @@ public:
             m_ratio[j] = ratios[ratios.size() / 2];
         }
     }
-    bool ok() const { return m_measured.size() == 52 && m_blindSpot.size() == 2; }
+    bool ok() const { return m_measured.size() == 52 && m_blindSpot.size() == 2 && m_z[0] > 0; }
 
     // The four limits (positive dB) at a position for the widening of a decade.
     std::array<double, 4> at(int x, int y, double widening) const {
@@ -168,7 +198,6 @@ public:
 
 private:
     static constexpr const char* kLevels[4] = {"5", "2", "1", "0.5"};
-    static constexpr double kZ[4] = {1.6449, 2.0537, 2.3263, 2.5758};
     static constexpr double kOuterWidening = 1.15;
     struct Location {
         double sd = 0;
@@ -190,7 +219,7 @@ private:
     }
     // A measured location's limit: its empirical percentile, never narrower than the normal
     // quantile of the level times its spread.
-    static double measured(const Location& l, int j) { return std::max(-l.td[j], kZ[j] * l.sd); }
+    double measured(const Location& l, int j) const { return std::max(-l.td[j], m_z[j] * l.sd); }
 
     double rightEye(int x, int y, int j) const {
         const auto it = m_measured.find({x, y});
@@ -243,6 +272,7 @@ private:
     std::set<std::pair<int, int>> m_blindSpot;
     std::array<double, 6> m_surface{};
     std::array<double, 4> m_ratio{};
+    std::array<double, 4> m_z{}; // as the README states them
 };
 
 TEST(ShippedNorms, LimitFilesGiveTheDatasetsClassToEveryWholeDeficitAtEveryPoint) {
@@ -274,6 +304,15 @@ TEST(ShippedNorms, LimitFilesGiveTheDatasetsClassToEveryWholeDeficitAtEveryPoint
         }
         EXPECT_EQ(wrong, 0) << "base_" << decade;
     }
+}
+
+// The README states the z values the generator uses, to the last decimal: the limits it
+// describes are the ones shipped (three decimals move the 5 % limit at (±15, 3) across 3 dB).
+TEST(ShippedNorms, ReadmeStatesTheGeneratorsZValues) {
+    const QStringList readme = readmeZ(), generator = generatorZ();
+    ASSERT_EQ(generator.size(), 4) << "no Z table in tools/gen_norms.py";
+    EXPECT_EQ(readme, generator) << "README: " << readme.join(", ").toStdString()
+                                 << "; generator: " << generator.join(", ").toStdString();
 }
 
 // Every generator of shipped data, run afresh in a scratch copy of tools/, writes exactly the
