@@ -5,6 +5,8 @@
 #include "ui/exame/ImagemProjecao.h"
 #include "ui/exame/ProjecaoGeometria.h"
 
+#include <QFontMetrics>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,7 +70,6 @@ TEST(ProjecaoGeometria, PointsOnThePicture) {
     EXPECT_EQ(ProjecaoGeometria::NaTela({9, -9}, 400, 30), QPoint(260, 260));
     EXPECT_EQ(ProjecaoGeometria::NaTela({0, 0}, 400, 5), QPoint(200, 200));
     EXPECT_EQ(ProjecaoGeometria::NaTela({-60, 60}, 400, 60), QPoint(0, 0));
-    EXPECT_EQ(ProjecaoGeometria::PosicaoDoValor({260, 260}), QPoint(253, 252));
 }
 
 namespace {
@@ -123,7 +124,7 @@ TEST(ImagemProjecao, ValuesOfFinishedPoints) {
     imagem.MostrarValor(s, 1, false);
     EXPECT_EQ(imagem.Textos(1), QStringList{"<0"});
 
-    // A re-determined point: the first determination, then the second below it.
+    // A re-determined point: the first determination on the point, then the second below it.
     TMatExame& r = s.pontos[2];
     r.reteste = 1;
     r.det1 = 28;
@@ -134,9 +135,9 @@ TEST(ImagemProjecao, ValuesOfFinishedPoints) {
     r.detFeitas = 2;
     const QRect parte = imagem.MostrarValor(s, 2, false);
     EXPECT_EQ(imagem.Textos(2), (QStringList{"28", "(31)"}));
-    // The two lines are 9 pixels apart, from 7 left and 8 above the point.
-    EXPECT_TRUE(parte.contains(QPoint(213, 172)));
-    EXPECT_GE(parte.height(), 9 + 9);
+    EXPECT_TRUE(parte.contains(QPoint(220, 180)));
+    EXPECT_LT(parte.top(), 180);
+    EXPECT_GE(parte.bottom(), 180 + QFontMetrics(imagem.Fonte()).height());
 }
 
 // A value drawn again (a seed point reopened) replaces the one before instead of piling up on
@@ -184,6 +185,55 @@ TEST(ImagemProjecao, FovealValueAtTheCentre) {
     s.pontos[0].nivel = 33;
     const QRect parte = imagem.MostrarValor(s, 0, true);
     EXPECT_EQ(imagem.Textos(0), QStringList{"33"});
-    EXPECT_EQ(parte.topLeft(), QPoint(193, 193));
+    EXPECT_LE(std::abs(parte.center().x() - 200), 1);
+    EXPECT_LE(std::abs(parte.center().y() - 200), 1);
     EXPECT_THROW(imagem.MostrarValor(s, 1, true), VzError);
+}
+
+// A finished point shows its number where its mark stood, and nothing else: the value's part of
+// the picture is the number alone on the disc's grey, as the foveal value, which never had a
+// mark under it, is drawn.
+TEST(ImagemProjecao, AValueReplacesThePointsMark) {
+    TEstadoExame s = estado("Limiar Completo");
+    ImagemProjecao imagem;
+    imagem.Preparar(k400, s, false);
+    s.pontos[1].nivel = 30;
+    imagem.MostrarValor(s, 1, false);
+
+    TEstadoExame f = estado("Limiar Completo");
+    f.pontos.resize(1);
+    f.pontos[0].nivel = 30;
+    ImagemProjecao foveal;
+    foveal.Preparar(k400, f, true);
+    foveal.MostrarValor(f, 0, true);
+
+    const QRect valor = imagem.Area(1);
+    ASSERT_EQ(valor.size(), foveal.Area(0).size());
+    EXPECT_TRUE(imagem.Imagem().copy(valor) == foveal.Imagem().copy(foveal.Area(0)));
+    EXPECT_LE(std::abs(valor.center().x() - imagem.Posicoes()[1].x()), 1);
+    EXPECT_LE(std::abs(valor.center().y() - imagem.Posicoes()[1].y()), 1);
+    // A point still waiting shows its mark.
+    EXPECT_LT(qGray(imagem.Imagem().pixel(imagem.Posicoes()[0] + QPoint(2, 0))), 100);
+}
+
+// Drawn again at another size, the picture shows what it showed, scaled: it is the picture
+// prepared at that size with the same values, and its circles and numbers grow with it.
+TEST(ImagemProjecao, AResizedPictureIsThePictureDrawnAtThatSize) {
+    TEstadoExame s = estado("Limiar Completo");
+    ImagemProjecao imagem;
+    imagem.Preparar(k400, s, false);
+    s.pontos[0].nivel = 30;
+    imagem.MostrarValor(s, 0, false);
+    const QRect valor400 = imagem.Area(0), marca400 = imagem.Area(1);
+    const QSize k800(800, 800);
+    imagem.Redimensionar(k800);
+
+    ImagemProjecao grande;
+    grande.Preparar(k800, s, false);
+    grande.MostrarValor(s, 0, false);
+    EXPECT_TRUE(imagem.Imagem() == grande.Imagem());
+    EXPECT_EQ(imagem.Textos(0), QStringList{"30"});
+    EXPECT_EQ(imagem.Posicoes()[1], QPoint(520, 520));
+    EXPECT_GT(imagem.Area(0).height(), valor400.height());
+    EXPECT_GT(imagem.Area(1).width(), marca400.width());
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-// The point size of the drawing font, which the value positions are measured in.
-constexpr int kTamanhoFonte = 8;
 // A tick this close to the centre line would sit on the other axis.
 constexpr int kFolgaCentro = 5;
 constexpr int kAlturaMarcaMancha = 5;
@@ -103,12 +101,4 @@ QPoint ProjecaoGeometria::NaTela(QPoint grau, int largura, int meiaLarguraPontos
     const int h = int(Nearest(largura / 2.0));
     const double k = double(h) / meiaLarguraPontos;
     return {int(Nearest(k * grau.x() + h)), int(Nearest(h - k * grau.y()))};
-}
-
-QPoint ProjecaoGeometria::PosicaoDoValor(QPoint tela) {
-    return tela - QPoint(kTamanhoFonte / 2 + 3, kTamanhoFonte);
-}
-
-QPoint ProjecaoGeometria::PosicaoDoValorFoveal(QSize tamanho) {
-    return QPoint(tamanho.width() / 2 - 7, tamanho.height() / 2 - 7);
 }

@@ -40,11 +40,4 @@ std::optional<QPolygon> ManchaCega(QSize tamanho, const GradeProjecao& grade, in
 // The pixel of a point x, y in whole degrees on a picture of that width.
 QPoint NaTela(QPoint grau, int largura, int meiaLarguraPontos);
 
-// Where the value of a finished point is written (its top left): 7 pixels left of the point
-// and 8 above it; in the foveal phase 7 pixels up and left of the picture's centre.
-QPoint PosicaoDoValor(QPoint tela);
-QPoint PosicaoDoValorFoveal(QSize tamanho);
-// Lines of a re-determined point's values are this far apart.
-constexpr int kEntrelinha = 9;
-
 } // namespace ProjecaoGeometria
