@@ -28,6 +28,11 @@ const QString kScreening = QStringLiteral("Screening");
 const QString kSair = QStringLiteral("&Sair");
 const QString kEmAndamento = QStringLiteral("Exame em andamento...");
 const QString kCancelado = QStringLiteral("Exame cancelado!");
+const QString kInterrompida =
+    QStringLiteral("Comunicação interrompida devido ao cancelamento do exame.");
+// A phase's bar is full only once the phase is over: past its determinations come the end of the
+// run (the indices and the point list) or the foveal report and the operator's answer to it.
+constexpr int kPassosDoFim = 2;
 
 bool isFastStrategy(const QString& estrategia) {
     return estrategia == kLimiarRapido || estrategia == kLimiarRapido2;
@@ -154,7 +159,7 @@ void ExamRun::StartPhase() {
     setStartCaption(kPausar, true);
     m_screen.HideNotice();
     m_progress = 0;
-    m_progressMax = foveal ? m_state.limiaresEsperados : m_state.limiaresEsperados + 2;
+    m_progressMax = m_state.limiaresEsperados + kPassosDoFim;
     m_screen.SetProgress(m_progress, m_progressMax);
     m_screen.ResetDuration();
     m_screen.StartDuration();
@@ -163,7 +168,9 @@ void ExamRun::StartPhase() {
 // Answers
 
 void ExamRun::HandleAnswer(int value) {
-    m_screen.SetCommunicationStatus(QStringLiteral("Analisando resposta do paciente..."));
+    // Once the run has stopped, a status only says that an end command was taken.
+    if (m_state.emExecucao)
+        m_screen.SetCommunicationStatus(QStringLiteral("Analisando resposta do paciente..."));
     m_screen.AppendMemo1(QString::number(value));
     if (value == kNaoVisto || value == kVisto) {
         // An answer that arrives after the run stopped (the presentation in flight when the
@@ -221,6 +228,8 @@ void ExamRun::strategyAnswer(int value) {
                                          value == kVisto && before.nivel != 0;
     const bool foveal = FovealPhase();
     const bool screening = estrategia == kScreening;
+    // A seed point's first threshold only seeds its quadrant and is found again.
+    const bool seedThreshold = m_state.faseSementes && !foveal;
 
     if (StepStrategy(m_state, ponto, value)) {
         ++m_state.limiaresFeitos;
@@ -237,7 +246,8 @@ void ExamRun::strategyAnswer(int value) {
             m_state.pontos[std::size_t(ponto)].status == kFinished)
             m_trials.OfferFinishedPoint(ponto);
         m_screen.DrawPointValue(m_state, ponto, foveal);
-        m_screen.SetProgress(++m_progress, m_progressMax);
+        if (!seedThreshold)
+            m_screen.SetProgress(++m_progress, m_progressMax);
     }
     appendResult(estrategia);
 }
@@ -246,9 +256,15 @@ void ExamRun::strategyAnswer(int value) {
 
 void ExamRun::chooseNext() {
     if (!m_state.emExecucao) {
-        if (m_state.cancelamentoPendente)
+        if (m_state.cancelamentoPendente) {
             sendEndOfCancellation();
-        else if (m_onIdle)
+            return;
+        }
+        // The perimeter has taken the last end command: the line stays quiet from now on.
+        m_screen.SetCommunicationStatus(
+            m_state.concluido ? QStringLiteral("Comunicação encerrada: exame concluído.")
+                              : kInterrompida);
+        if (m_onIdle)
             m_onIdle();
         return;
     }
@@ -311,9 +327,10 @@ void ExamRun::endFovealPhase() {
         return;
     }
     const MessageService::Answer answer = m_screen.Ask(
-        QStringLiteral("Determinação de limiar foveal concluída.Pressione o botão OK para "
+        QStringLiteral("Determinação de limiar foveal concluída. Pressione o botão OK para "
                        "continuar ou Cancelar para cancelar o exame."),
-        QStringLiteral("Aviso"), MessageService::Buttons::OkCancel, MessageService::Icon::Warning);
+        QStringLiteral("Aviso"), MessageService::Buttons::OkCancel,
+        MessageService::Icon::Information);
     if (answer != MessageService::Answer::Ok) {
         CancelRun();
         // Nothing is in flight any more: no answer would come to carry the end commands.
@@ -422,8 +439,7 @@ void ExamRun::CancelRun() {
 void ExamRun::sendEndOfCancellation() {
     m_link.SendCommand(QStringLiteral("b"), 1000);
     m_link.QueueCommand(QStringLiteral("s+0000"));
-    m_screen.SetCommunicationStatus(
-        QStringLiteral("Comunicação interrompida devido ao cancelamento do exame."));
+    m_screen.SetCommunicationStatus(kInterrompida);
     m_state.cancelamentoPendente = false;
 }
 

@@ -89,6 +89,39 @@ TEST(ExamRun, OperatorCancelSendsTheEndAtTheNextAnswer) {
     EXPECT_FALSE(t.state.cancelamentoPendente);
 }
 
+// Once the run has stopped and the perimeter has taken its end commands, each status panel
+// says how the run ended; no answer of the patient is being analysed any more.
+TEST(ExamRun, TheStatusPanelsOnceTheRunHasStopped) {
+    const QString interrompida = "Comunicação interrompida devido ao cancelamento do exame.";
+    const struct {
+        const char* name;
+        std::function<void(RunTest&)> arrange;
+        QString exam, communication;
+    } cases[] = {
+        {"end", [](RunTest&) {}, "Exame concluído!", "Comunicação encerrada: exame concluído."},
+        {"operator's cancel",
+         [](RunTest& t) {
+             t.instrument.answer = [&t](const Shown& s) {
+                 if (s.number == 20)
+                     t.run->CancelRun();
+                 return t.patient(s);
+             };
+         },
+         "Exame cancelado!", interrompida},
+        {"patient's cancel", [](RunTest& t) { t.instrument.inter[10] = {2}; }, "Exame cancelado!",
+         interrompida},
+    };
+    for (const auto& c : cases) {
+        RunTest t;
+        t.setUp();
+        c.arrange(t);
+        t.runExam();
+        EXPECT_EQ(t.idle, 1) << c.name;
+        EXPECT_EQ(t.screen.examStatus.last(), c.exam) << c.name;
+        EXPECT_EQ(t.screen.communicationStatus.last(), c.communication) << c.name;
+    }
+}
+
 TEST(ExamRun, EndOfTheRunFillsTheExam) {
     RunTest t;
     t.state.exame.rxEsf = 1.25;

@@ -143,9 +143,11 @@ TEST(ExamRun, FovealPhaseThenTheMainTest) {
         EXPECT_EQ(first.ponto, 0);
         ASSERT_FALSE(t.screen.questions.isEmpty());
         EXPECT_EQ(t.screen.questions[0].text,
-                  "Determinação de limiar foveal concluída.Pressione o botão OK para continuar ou "
+                  "Determinação de limiar foveal concluída. Pressione o botão OK para continuar ou "
                   "Cancelar para cancelar o exame.");
+        // A confirmation during the run, of a step that went as it should.
         EXPECT_EQ(t.screen.questions[0].caption, "Aviso");
+        EXPECT_EQ(t.screen.questions[0].icon, MessageService::Icon::Information);
         EXPECT_TRUE(t.sent("c+0001"));
         const QString foveal = QString::number(t.state.exame.limiarFoveal);
         EXPECT_EQ(t.screen.fovealThreshold, foveal);
@@ -164,6 +166,35 @@ TEST(ExamRun, FovealPhaseThenTheMainTest) {
             EXPECT_EQ(t.screen.examStatus.last(), "Exame cancelado!");
         }
     }
+}
+
+// A phase's bar counts its own determinations and is full only once the phase is over: the
+// foveal phase's stays short of full while the operator is asked to go on, and the main test's
+// counts each seed point once, when its threshold stands, and fills at the end.
+TEST(ExamRun, TheProgressOfEachPhase) {
+    RunTest t;
+    t.state.exame.programa = kCentral24;
+    t.state.exame.faseFoveal = 1;
+    t.setUp();
+    std::pair<int, int> atQuestion;
+    qsizetype fovealSteps = 0;
+    t.screen.onAsk = [&] {
+        atQuestion = {t.screen.progress, t.screen.progressMax};
+        fovealSteps = t.screen.progressSteps.size();
+    };
+    t.screen.answers = {MessageService::Answer::Ok};
+    t.runExam();
+    ASSERT_TRUE(t.state.concluido);
+    // The foveal threshold found, the phase not over: one determination of 1 + 2.
+    EXPECT_EQ(atQuestion, std::make_pair(1, 3));
+    // 54 points and the end of the run.
+    const auto& steps = t.screen.progressSteps;
+    ASSERT_GT(steps.size(), fovealSteps);
+    EXPECT_EQ(steps[fovealSteps], std::make_pair(0, 56));
+    for (qsizetype i = 0; i + 1 < steps.size(); ++i)
+        EXPECT_LT(steps[i].first, steps[i].second) << i;
+    EXPECT_EQ(steps.size() - fovealSteps, 1 + 54 + 1);
+    EXPECT_EQ(steps.last(), std::make_pair(56, 56));
 }
 
 TEST(ExamRun, OrderPlacesTheCentreBeforeThePeriphery) {

@@ -15,6 +15,7 @@ public:
         QString text;
         QString caption;
         MessageService::Buttons buttons;
+        MessageService::Icon icon;
     };
 
     void SetExamStatus(const QString& text) override { examStatus.append(text); }
@@ -27,8 +28,9 @@ public:
     void AppendMemo2(const QString& line) override { memo2.append(line); }
 
     MessageService::Answer Ask(const QString& text, const QString& caption,
-                               MessageService::Buttons buttons, MessageService::Icon) override {
-        questions.append({text, caption, buttons});
+                               MessageService::Buttons buttons,
+                               MessageService::Icon icon) override {
+        questions.append({text, caption, buttons, icon});
         if (onAsk)
             onAsk();
         if (!answers.empty()) {
@@ -78,6 +80,7 @@ public:
     void SetProgress(int position, int maximum) override {
         progress = position;
         progressMax = maximum;
+        progressSteps.append({position, maximum});
     }
     void PrepareLiveImage(const TEstadoExame&, bool fovealPhase) override {
         liveImages.append(fovealPhase);
@@ -114,6 +117,8 @@ public:
     std::array<bool, 3> counterWarning{};
     QString thresholdCount, fovealThreshold;
     int progress = -1, progressMax = -1;
+    // Every position shown, with its maximum.
+    QList<std::pair<int, int>> progressSteps;
     QList<bool> liveImages;
     QList<int> drawnPoints;
     QStringList result;
