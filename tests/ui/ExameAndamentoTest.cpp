@@ -51,6 +51,10 @@ QString status(QWidget& janela) {
     return texto(janela, "stbExamePainel1");
 }
 
+QString comunicacao(QWidget& janela) {
+    return texto(janela, "stbExamePainel2");
+}
+
 // Whether the controls that drive the motors outside a run can be used.
 bool controlesDaLinha(QWidget& janela) {
     bool todos = true, nenhum = true;
@@ -127,10 +131,17 @@ TEST_F(ExameTest, TheButtonsThroughAWholeRun) {
     EXPECT_FALSE(controlesDaLinha(*janela));
     auto& gauge = Find<QProgressBar>(*janela, "Gauge1");
     EXPECT_EQ(gauge.value(), gauge.maximum());
+    // Each status panel says what is true now: the exam has ended, and so has its
+    // communication once the perimeter has taken the end commands.
+    ASSERT_TRUE(Esperar([&] { return janela->LinhaLivre(); }));
+    EXPECT_EQ(status(*janela), "Exame concluído!");
+    EXPECT_EQ(comunicacao(*janela), "Comunicação encerrada: exame concluído.");
 
     Click(*janela, "spbSalvarExame");
     EXPECT_EQ(messages.texts().last(), "Exame salvo com sucesso");
     EXPECT_EQ(botoes(*janela), (Botoes{kDesabilitado, "&Sair", false}));
+    EXPECT_EQ(status(*janela), "Exame salvo!");
+    EXPECT_EQ(comunicacao(*janela), "Comunicação encerrada: exame concluído.");
 
     // The saved exam is the one the window shows.
     const int id = janela->ExameSalvo();
@@ -177,6 +188,8 @@ TEST_F(ExameTest, ACancelledRunSavesNothing) {
         return Find<QPlainTextEdit>(*janela, "memInfo").toPlainText().contains("E: b+1000");
     }));
     ASSERT_TRUE(Esperar([&] { return janela->LinhaLivre(); }));
+    EXPECT_EQ(status(*janela), "Exame cancelado!");
+    EXPECT_EQ(comunicacao(*janela), "Comunicação interrompida devido ao cancelamento do exame.");
 
     messages.answers = {Answer::Yes};
     Click(*janela, "spbSair");

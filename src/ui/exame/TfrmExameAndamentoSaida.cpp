@@ -71,6 +71,7 @@ bool TfrmExameAndamento::salvar() {
             paciente->SaveBookmark();
         m_idSalvo = GravarExame(m_objects.DataModule(), *m_dados, m_idPaciente, m_numFicha);
         m_state->salvo = true;
+        SetExamStatus(QStringLiteral("Exame salvo!"));
         m_objects.CommitAndReopenBrowse();
         if (paciente)
             paciente->GotoBookmark();
