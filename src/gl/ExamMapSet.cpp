@@ -1,8 +1,8 @@
 #include "gl/ExamMapSet.h"
 
 #include "analysis/Indices.h"
-#include "exam/NormalRefSource.h"
 #include "analysis/TBNormalRef.h"
+#include "exam/NormalRefSource.h"
 #include "gl/GLMapCapture.h"
 #include "gl/GLMapScene.h"
 #include "gl/TBGLCanvas.h"
@@ -18,7 +18,6 @@ const QString kScreening = QStringLiteral("Screening");
 // The statistical report's images.
 const QSize kReportImage(380, 300);
 constexpr int kReportFont = 7;
-constexpr int kScreenFont = 8;
 
 bool HasPointsMap(const ExamMapInput& exam) {
     return (exam.program == kCentral30 || exam.program == kCentral24) &&
@@ -52,7 +51,7 @@ QImage WhiteImage(const QSize& size) {
 QImage PaintNumericMap(const ExamMapInput& exam) {
     QImage image = WhiteImage(exam.size);
     TBMapNumerico map;
-    map.Setup(exam.pointLines, LeftEye(exam), image, 1, Qt::white, Qt::black, kScreenFont,
+    map.Setup(exam.pointLines, LeftEye(exam), image, 1, Qt::white, Qt::black, exam.fontSize,
               QStringLiteral("Arial"), exam.strategy, MapChart::GridKindOf(exam.program));
     map.DrawNumeric(false);
     return image;
@@ -61,7 +60,7 @@ QImage PaintNumericMap(const ExamMapInput& exam) {
 QImage PaintPointsMap(const ExamMapInput& exam) {
     QImage image = WhiteImage(exam.size);
     TBMapPontos map;
-    map.Setup(exam.pointLines, LeftEye(exam), image, 1, Qt::white, Qt::black, kScreenFont,
+    map.Setup(exam.pointLines, LeftEye(exam), image, 1, Qt::white, Qt::black, exam.fontSize,
               QStringLiteral("Arial"), exam.strategy, MapChart::GridKindOf(exam.program));
     if (exam.program == kCentral30)
         map.DrawTileMap30();

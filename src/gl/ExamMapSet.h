@@ -23,13 +23,16 @@ struct ExamMapInput {
     QString stimulusSize;
     int age = 0;
     QSize size{480, 380}; // the viewer's map panel
+    // The numbers' font in points at 96 dots per inch; a map drawn larger on screen takes a
+    // larger one.
+    int fontSize = 8;
 };
 
 using ExamMaps = std::vector<std::pair<QString, QImage>>; // file name, picture
 
 // The single maps, painted as the viewer and the report paint them. Painting errors are
 // reported by the painters through the message service.
-QImage PaintNumericMap(const ExamMapInput& exam); // thresholds, Arial 8, exam.size
+QImage PaintNumericMap(const ExamMapInput& exam); // thresholds, Arial exam.fontSize, exam.size
 QImage PaintPointsMap(const ExamMapInput& exam);  // grey tiles, Central 30 and 24
 enum class DeviationMap { Total, Pattern };
 // A deviation map of the statistical report (380 x 300, Arial 7): the numbers or the

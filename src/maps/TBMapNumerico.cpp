@@ -111,11 +111,15 @@ void TBMapNumerico::DrawScreeningMark(QPainter& canvas, int px, int py) const {
     }
 }
 
+// Under the first value, a line apart (10 pixels at 8 points) and half a figure to the left for
+// the parenthesis.
 void TBMapNumerico::DrawFurtherValues(QPainter& canvas, int px, int py) const {
+    const int left = px - static_cast<int>(Nearest(Style().fontSize / 2.0));
+    const int line = static_cast<int>(Nearest(Style().fontSize * 1.25));
     if (m_value2 != kAbsent)
-        DrawTextAt(canvas, px - 4, py + 10, ValueText(m_value2));
+        DrawTextAt(canvas, left, py + line, ValueText(m_value2));
     if (m_value3 != kAbsent)
-        DrawTextAt(canvas, px - 4, py + 20, ValueText(m_value3));
+        DrawTextAt(canvas, left, py + 2 * line, ValueText(m_value3));
 }
 
 void TBMapNumerico::PaintProbability(std::uint8_t age, const QString& eyeText,

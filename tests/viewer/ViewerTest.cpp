@@ -257,7 +257,7 @@ TEST_F(ViewerTest, GreyThen3DIsAGreyReliefColourThen3DAColourOne) {
     // Each is the off-screen picture of the same map: one drawing for screen and paper.
     GLOffscreen target;
     EXPECT_EQ(colourRelief, Rgb(CaptureProgramMap(target, Exam().pontos, "Central 30º",
-                                                  "Olho Direito", 2, 3, {480, 380})));
+                                                  "Olho Direito", 2, 3, Panel().size())));
 }
 
 TEST_F(ViewerTest, DraggingTurnsTheReliefAndReleasingRestsIt) {
@@ -315,7 +315,10 @@ TEST_F(ViewerTest, TheReportsMapIsDrawnOffScreenForTheChosenPrint) {
     GuiDriver::Click(v, "rbImprimir4");
     Click("bitbtnImprimir");
     ASSERT_EQ(printer.sent.size(), 2u);
-    EXPECT_EQ(printer.sent[1].map, viewer->findChild<QLabel*>("imgMapaPontos")->pixmap().toImage());
+    EXPECT_EQ(Rgb(printer.sent[1].map), Rgb(PaintPointsMap(MapInput(exam))));
+    // The screen's points map is the same map drawn at the size of its place.
+    const QLabel& pontos = GuiDriver::Find<QLabel>(v, "imgMapaPontos");
+    EXPECT_EQ(Rgb(pontos.pixmap().toImage()), Rgb(PaintPointsMap(MapInputOf(exam, pontos.size()))));
     EXPECT_EQ(printer.sent[1].mapTitle, "Mapa de Pontos");
     EXPECT_EQ(printer.sent[1].legend, MapScale::Draw(3));
     // The preview from the relief prints the relief, with the options the boxes show.
@@ -489,9 +492,10 @@ TEST_F(ViewerTest, AStoredExamOpensWithItsPatientDoctorAndFreshIndices) {
     EXPECT_TRUE(ok) << LabelText("lblMD").toStdString();
     EXPECT_LT(md, -3.0);
     EXPECT_FALSE(Enabled("btnMapNumerico"));
-    // Its numeric map is the one the command line paints.
-    const QImage numeric = GuiDriver::Find<QLabel>(*viewer, "imgMapaNumerico").pixmap().toImage();
-    EXPECT_EQ(Rgb(numeric), Rgb(PaintNumericMap(MapInput(Exam()))));
+    // Its numeric map is the one the command line paints, at the size of its place.
+    const QLabel& numerico = GuiDriver::Find<QLabel>(*viewer, "imgMapaNumerico");
+    EXPECT_EQ(Rgb(numerico.pixmap().toImage()),
+              Rgb(PaintNumericMap(MapInputOf(Exam(), numerico.size()))));
     // The statistical report, with the exam's deviation maps.
     Click("bitbtnImprimir");
     ASSERT_EQ(printer.sent.size(), 1u);

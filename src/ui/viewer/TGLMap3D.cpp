@@ -3,12 +3,14 @@
 #include "core/AppHome.h"
 #include "core/MessageService.h"
 #include "core/VzError.h"
+#include "gl/ExamMapSet.h"
 #include "gl/GLMapCapture.h"
 #include "gl/GLMapScene.h"
 #include "gl/TBGLCanvas.h"
 #include "gl/TBGLDrawer.h"
 #include "records/TBDadosClinica.h"
 #include "ui/common/Guarded.h"
+#include "ui/common/ScreenCentre.h"
 #include "ui/common/THelpViewer.h"
 #include "ui/viewer/TOGLPanel.h"
 #include "ui/viewer/TReportPrinter.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <utility>
 
 // The viewer's life: what the opener gives it, the exam it shows when first shown, and its
 // closing. Its layout, the map views and the printing are in the files beside this one.
@@ -64,6 +67,69 @@ void TGLMap3D::SetMapImages(const QImage& numerico, const QImage& pontos) {
     m_pontos = pontos;
     imgMapaNumerico->setPixmap(QPixmap::fromImage(numerico));
     imgMapaPontos->setPixmap(QPixmap::fromImage(pontos));
+    m_screenMapsFailed = false;
+    if (m_screenMapSize.isValid())
+        PaintScreenMaps(std::exchange(m_screenMapSize, QSize()));
+}
+
+namespace {
+
+// Takes the painters' messages while the screen's maps are drawn again.
+class PainterMessages : public MessageService {
+public:
+    Answer show(const QString&, const QString&, Buttons, Icon) override {
+        failed = true;
+        return Answer::Ok;
+    }
+    bool failed = false;
+};
+
+} // namespace
+
+// The opener's pictures drawn again at the size of the map's place, from the same exam and by
+// the same painters: the numbers and tiles stay sharp as the map grows. Whatever failed here
+// failed for the opener's pictures too and was reported then.
+void TGLMap3D::PaintScreenMaps(QSize size) {
+    for (QLabel* picture : {imgMapaNumerico, imgMapaPontos})
+        picture->setGeometry(QRect(QPoint(0, 0), size));
+    if (size == m_screenMapSize || size.isEmpty())
+        return;
+    m_screenMapSize = size;
+    const auto stretched = [size](const QImage& image) {
+        return QPixmap::fromImage(
+            image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    };
+    if (m_screenMapsFailed) {
+        if (!m_numerico.isNull())
+            imgMapaNumerico->setPixmap(stretched(m_numerico));
+        if (!m_pontos.isNull())
+            imgMapaPontos->setPixmap(stretched(m_pontos));
+        return;
+    }
+    const ExamMapInput input = MapInputOf(m_data, size);
+    PainterMessages messages;
+    QImage numerico, pontos;
+    {
+        MessageServiceScope scope(messages);
+        try {
+            if (!m_numerico.isNull())
+                numerico = PaintNumericMap(input);
+            if (!m_pontos.isNull())
+                pontos = PaintPointsMap(input);
+        } catch (const VzError&) {
+            messages.failed = true;
+        }
+    }
+    if (messages.failed) {
+        m_screenMapsFailed = true;
+        m_screenMapSize = QSize();
+        PaintScreenMaps(size);
+        return;
+    }
+    if (!numerico.isNull())
+        imgMapaNumerico->setPixmap(QPixmap::fromImage(numerico));
+    if (!pontos.isNull())
+        imgMapaPontos->setPixmap(QPixmap::fromImage(pontos));
 }
 
 void TGLMap3D::SetDiagObsEditor(DiagObsEditor editor) {
@@ -91,6 +157,7 @@ void TGLMap3D::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
+        FillScreen(*this);
         RunGuarded([this] { OnshowWindow(); });
     }
 }

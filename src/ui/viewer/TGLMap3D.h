@@ -50,7 +50,9 @@ public:
     void SetExamData(const TExamMapData& dados);
     void SetPrograma(const QString& programa);
     void SetEstrategia(const QString& estrategia);
-    // The opener's pictures of the numeric map and the points map (480 x 380).
+    // The opener's pictures of the numeric map and the points map (480 x 380), which the reports
+    // take; on screen each is drawn again at the size of the map's place (a null one stays
+    // out).
     void SetMapImages(const QImage& numerico, const QImage& pontos);
 
     // The diagnosis and observation texts as the editor left them.
@@ -111,6 +113,7 @@ private:
     void ShowColour();
     void Show3D();
     void ShowPanel();
+    void PaintScreenMaps(QSize size);
     void DrawLegend();
     void UpdateButtons();
     void SelectPrintOption(const QString& button);
@@ -129,6 +132,10 @@ private:
     TExamMapData m_data;
     QStringList m_memo; // the window's own copy of the point list
     QImage m_numerico, m_pontos;
+    // The size the screen's numeric and points maps are drawn at; once a painter has failed
+    // (and said so when the opener drew them) the opener's pictures stay, stretched.
+    QSize m_screenMapSize;
+    bool m_screenMapsFailed = false;
     int m_viewMode = kViewNumeric;
     int m_mapKind = kNumeric;
     bool m_shown = false;
@@ -174,3 +181,8 @@ void LoadStoredExam(TGLMap3D& viewer, TDMVovaveruze& dm, TBExame& exame);
 // The numeric map and, for the programs that have one, the points map of data, given to the
 // viewer; a points map that cannot be drawn is reported and left out.
 void SetExamMapImages(TGLMap3D& viewer, const TExamMapData& data);
+
+struct ExamMapInput;
+// What the map painters need of data, for a map of that size (its numbers larger on a map
+// larger than the panel's designed size).
+ExamMapInput MapInputOf(const TExamMapData& data, QSize size);

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <functional>
 
 // The window's controls, made and laid out once with the window.
 
@@ -50,6 +51,13 @@ QLabel* Picture(QWidget* parent, const char* name, QSize size) {
     return label;
 }
 
+// A picture drawn at the size of its place.
+QLabel* PlacePicture(QWidget* parent, const char* name) {
+    QLabel* label = NewLabel(parent, name, QString());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
 // Keeps its place in the layout while hidden, as a hidden control of a fixed form does.
 void KeepPlace(QWidget* w) {
     QSizePolicy policy = w->sizePolicy();
@@ -57,12 +65,54 @@ void KeepPlace(QWidget* w) {
     w->setSizePolicy(policy);
 }
 
+// The place of the map: as much of the room it is given as keeps the panel's proportions
+// (the OpenGL maps are scaled to the panel's width), centred at the top, and the row of the
+// indices right under it; at least the panel's designed size. The OpenGL panel and the
+// pictures share the map's part, and whoever draws the painted maps is told its size.
+class LugarDoMapa : public QWidget {
+public:
+    explicit LugarDoMapa(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("pnlLugarMapa"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    // The map's children, then the row under it.
+    void Ocupar(std::initializer_list<QWidget*> mapa, QWidget* abaixo) {
+        m_mapa.assign(mapa);
+        m_abaixo = abaixo;
+        setMinimumSize(sizeHint());
+    }
+    QSize sizeHint() const override { return TGLMap3D::kPanelSize + QSize(0, alturaAbaixo()); }
+    std::function<void(QSize)> aoMudar;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int abaixo = alturaAbaixo();
+        const QSize mapa =
+            TGLMap3D::kPanelSize.scaled(size() - QSize(0, abaixo), Qt::KeepAspectRatio);
+        const QRect parte(QPoint((width() - mapa.width()) / 2, 0), mapa);
+        for (QWidget* w : m_mapa)
+            w->setGeometry(parte);
+        if (m_abaixo)
+            m_abaixo->setGeometry(parte.left(), parte.bottom() + 1 + kFolga, parte.width(),
+                                  abaixo - kFolga);
+        if (aoMudar)
+            aoMudar(mapa);
+    }
+
+private:
+    static constexpr int kFolga = 4;
+    int alturaAbaixo() const { return m_abaixo ? m_abaixo->sizeHint().height() + kFolga : 0; }
+
+    std::vector<QWidget*> m_mapa;
+    QWidget* m_abaixo = nullptr;
+};
+
 } // namespace
 
 void TGLMap3D::FormCreate() {
+    // Sized from its screen when shown.
     setObjectName(QStringLiteral("TGLMap3D"));
-    resize(1440, 874);
-    setWindowState(Qt::WindowMaximized);
 
     // The patient and the exam.
     auto* gbPaciente = new QGroupBox(QStringLiteral("Paciente"), this);
@@ -108,26 +158,25 @@ void TGLMap3D::FormCreate() {
     for (QPushButton* b :
          {btnMapNumerico, btnMapPontos, btnEscalaCinza, btnMap2DColorido, btnMap3D})
         botoesMapa->addWidget(b);
-    OGLPanel1 = new TOGLPanel(this);
-    OGLPanel1->setFixedSize(kPanelSize);
+    auto* lugar = new LugarDoMapa(this);
+    lugar->aoMudar = [this](QSize tamanho) { RunGuarded([&] { PaintScreenMaps(tamanho); }); };
+    OGLPanel1 = new TOGLPanel(lugar);
     OGLPanel1->onMouseDown = [this](QMouseEvent* e) { RunGuarded([&] { OnMouseDown(e); }); };
     OGLPanel1->onMouseMove = [this](QMouseEvent* e) { RunGuarded([&] { OnMouseMove(e); }); };
     OGLPanel1->onMouseUp = [this](QMouseEvent* e) { RunGuarded([&] { OnMouseUp(e); }); };
-    Panel1 = new QWidget(this);
+    Panel1 = new QWidget(lugar);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedSize(kPanelSize);
-    imgMapaNumerico = Picture(Panel1, "imgMapaNumerico", kPanelSize);
-    imgMapaPontos = Picture(Panel1, "imgMapaPontos", kPanelSize);
-    auto* lugar = new QGridLayout; // the panel and the pictures share one place
-    lugar->addWidget(OGLPanel1, 0, 0);
-    lugar->addWidget(Panel1, 0, 0);
-    KeepPlace(OGLPanel1);
-    KeepPlace(Panel1);
+    // The two pictures share the panel; they are placed as they are drawn, shown or not.
+    imgMapaNumerico = PlacePicture(Panel1, "imgMapaNumerico");
+    imgMapaPontos = PlacePicture(Panel1, "imgMapaPontos");
     lblMD = NewLabel(this, "lblMD", QString());
     lblPSD = NewLabel(this, "lblPSD", QString());
     lblSF = NewLabel(this, "lblSF", QString());
     lblCPSD = NewLabel(this, "lblCPSD", QString());
-    auto* indices = new QHBoxLayout;
+    auto* pnlIndices = new QWidget(lugar);
+    pnlIndices->setObjectName(QStringLiteral("pnlIndices"));
+    auto* indices = new QHBoxLayout(pnlIndices);
+    indices->setContentsMargins(0, 0, 0, 0);
     for (QLabel* l : {lblMD, lblPSD, lblSF, lblCPSD}) {
         QFont font = l->font();
         font.setBold(true);
@@ -135,11 +184,10 @@ void TGLMap3D::FormCreate() {
         KeepPlace(l);
         indices->addWidget(l);
     }
+    lugar->Ocupar({OGLPanel1, Panel1}, pnlIndices);
     auto* mapas = new QVBoxLayout(gbMapas);
     mapas->addLayout(botoesMapa);
-    mapas->addLayout(lugar);
-    mapas->addLayout(indices);
-    mapas->addStretch();
+    mapas->addWidget(lugar, 1);
 
     // The scale.
     gbLegenda = new QGroupBox(QStringLiteral("Legenda"), this);
@@ -226,12 +274,11 @@ void TGLMap3D::FormCreate() {
     direita->addStretch();
     direita->addLayout(ButtonRow({btnAjuda}, {btnFechar}));
 
+    // The maps take the room the legend and the right column leave.
     auto* centro = new QHBoxLayout;
-    centro->addStretch();
-    centro->addWidget(gbMapas);
+    centro->addWidget(gbMapas, 1);
     centro->addWidget(gbLegenda, 0, Qt::AlignTop);
     centro->addLayout(direita);
-    centro->addStretch();
     auto* tela = new QVBoxLayout(this);
     tela->addWidget(gbPaciente);
     tela->addLayout(centro, 1);

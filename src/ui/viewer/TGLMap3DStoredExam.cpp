@@ -2,6 +2,7 @@
 
 #include "analysis/NormSetSelector.h"
 #include "core/MessageService.h"
+#include "core/Nearest.h"
 #include "core/VzError.h"
 #include "gl/ExamMapSet.h"
 #include "records/TBExame.h"
@@ -9,9 +10,11 @@
 #include "ui/progressao/ExportarDicom.h"
 #include "ui/progressao/TfrmProgressao.h"
 
+#include <algorithm>
+
 // A stored exam opened in the viewer, as the exam browser's "Mapas" does.
 
-void SetExamMapImages(TGLMap3D& viewer, const TExamMapData& data) {
+ExamMapInput MapInputOf(const TExamMapData& data, QSize size) {
     ExamMapInput input;
     input.pointLines = data.pontos;
     input.program = data.programa;
@@ -19,7 +22,15 @@ void SetExamMapImages(TGLMap3D& viewer, const TExamMapData& data) {
     input.eye = data.olho;
     input.stimulusSize = data.tamanhoEstimulo;
     input.age = data.IdadeAnos();
-    input.size = TGLMap3D::kPanelSize;
+    input.size = size;
+    // The numbers grow with the map, from the panel's designed size up.
+    input.fontSize = std::max(input.fontSize, int(Nearest(input.fontSize * double(size.height()) /
+                                                          TGLMap3D::kPanelSize.height())));
+    return input;
+}
+
+void SetExamMapImages(TGLMap3D& viewer, const TExamMapData& data) {
+    const ExamMapInput input = MapInputOf(data, TGLMap3D::kPanelSize);
     QImage numerico, pontos;
     if (!input.pointLines.isEmpty()) {
         numerico = PaintNumericMap(input);
