@@ -362,6 +362,7 @@ void ExamRun::endRun() {
     m_screen.EnableSave(true);
     m_screen.SetExitButton(kSair, true);
     m_screen.SetExamStatus(QStringLiteral("Exame concluído!"));
+    m_screen.SetCommunicationStatus(QStringLiteral("Encerrando a comunicação... Aguarde!"));
     m_state.exame.totalProjecoes = static_cast<std::int16_t>(
         std::min<std::int32_t>(m_state.projecoes, std::numeric_limits<std::int16_t>::max()));
     m_link.QueueCommand(QStringLiteral("R+0000"));

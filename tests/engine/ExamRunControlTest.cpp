@@ -97,8 +97,10 @@ TEST(ExamRun, TheStatusPanelsOnceTheRunHasStopped) {
         const char* name;
         std::function<void(RunTest&)> arrange;
         QString exam, communication;
+        QString stopped; // what panel 2 says first once the run has stopped
     } cases[] = {
-        {"end", [](RunTest&) {}, "Exame concluído!", "Comunicação encerrada: exame concluído."},
+        {"end", [](RunTest&) {}, "Exame concluído!", "Comunicação encerrada: exame concluído.",
+         "Encerrando a comunicação... Aguarde!"},
         {"operator's cancel",
          [](RunTest& t) {
              t.instrument.answer = [&t](const Shown& s) {
@@ -107,9 +109,9 @@ TEST(ExamRun, TheStatusPanelsOnceTheRunHasStopped) {
                  return t.patient(s);
              };
          },
-         "Exame cancelado!", interrompida},
+         "Exame cancelado!", interrompida, interrompida},
         {"patient's cancel", [](RunTest& t) { t.instrument.inter[10] = {2}; }, "Exame cancelado!",
-         interrompida},
+         interrompida, interrompida},
     };
     for (const auto& c : cases) {
         RunTest t;
@@ -119,6 +121,11 @@ TEST(ExamRun, TheStatusPanelsOnceTheRunHasStopped) {
         EXPECT_EQ(t.idle, 1) << c.name;
         EXPECT_EQ(t.screen.examStatus.last(), c.exam) << c.name;
         EXPECT_EQ(t.screen.communicationStatus.last(), c.communication) << c.name;
+        const QStringList& panel2 = t.screen.communicationStatus;
+        ASSERT_TRUE(panel2.contains(c.stopped)) << c.name;
+        EXPECT_LT(panel2.lastIndexOf("Analisando resposta do paciente..."),
+                  panel2.indexOf(c.stopped))
+            << c.name;
     }
 }
 

@@ -127,6 +127,7 @@ TEST_F(ExameTest, TheButtonsThroughAWholeRun) {
     EXPECT_EQ(status(*janela), "Exame em andamento...");
 
     ASSERT_TRUE(Esperar([&] { return status(*janela) == "Exame concluído!"; }, 60000));
+    EXPECT_NE(comunicacao(*janela), "Analisando resposta do paciente...");
     EXPECT_EQ(botoes(*janela), (Botoes{kDesabilitado, "&Sair", true}));
     EXPECT_FALSE(controlesDaLinha(*janela));
     auto& gauge = Find<QProgressBar>(*janela, "Gauge1");
