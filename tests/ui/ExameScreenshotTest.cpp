@@ -1,6 +1,7 @@
 #include "ExameFixture.h"
 
 #include "ui/exame/TfrmExameAndamento.h"
+#include "ui/exames/TfrmExames.h"
 #include "ui/novoexame/TNovoExame.h"
 
 #include <QComboBox>
@@ -11,9 +12,10 @@
 using namespace GuiDriver;
 using Answer = MessageService::Answer;
 
-// Saves PNGs of the new-exam window and of the exam window before, during and after a run, into
-// the folder that VZ800_SCREENSHOTS names, for a person to look at. Without the variable it
-// does nothing.
+// Saves PNGs of the new-exam window, of the exam window before, during and after a run, and of
+// the exam browser after the save, into the folder that VZ800_SCREENSHOTS names, for a person to
+// look at; the windows take the size of the screen they are on. Without the variable it does
+// nothing.
 class ExameScreenshotTest : public ExameTest {
 protected:
     void SetUp() override {
@@ -42,7 +44,7 @@ TEST_F(ExameScreenshotTest, TheNewExamAndTheExamWindows) {
     dlg.close();
 
     // A Central 24 exam with the foveal threshold, monitoring and fluctuation, as a clinic runs
-    // it, on a window of a common screen's size.
+    // it.
     Escolhas e;
     e.programa = QStringLiteral("Central 24º");
     e.alvo = QStringLiteral("Central");
@@ -50,7 +52,6 @@ TEST_F(ExameScreenshotTest, TheNewExamAndTheExamWindows) {
     e.foveal = 1;
     e.flutuacao = QStringLiteral("Ligado");
     auto janela = Janela(e);
-    janela->setFixedSize(1280, 800);
     ASSERT_TRUE(Pronta(*janela));
     Save(*janela, "exame-pronto");
 
@@ -76,4 +77,12 @@ TEST_F(ExameScreenshotTest, TheNewExamAndTheExamWindows) {
     Save(*janela, "exame-salvo");
     messages.answers = {Answer::Yes};
     Click(*janela, "spbSair");
+
+    // The patient's exams, the one just saved among them.
+    const DemoRows::Paciente& p = DemoRows::kPacientes.first();
+    TfrmExames exames(objects);
+    exames.Abrir(QString::number(pacientes.first()), QString::number(p.numFicha),
+                 QString::fromUtf8(p.nascimento), "73", QString::fromUtf8(p.nome));
+    Show(exames);
+    Save(exames, "exames-apos-salvar");
 }

@@ -12,17 +12,16 @@
 #include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 #include "ui/common/Guarded.h"
+#include "ui/common/ScreenCentre.h"
 #include "ui/exame/PainelProjecao.h"
 #include "ui/exame/ProjecaoGeometria.h"
 #include "ui/shell/CurrentObjects.h"
 #include "ui/video/TPainelVideo.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -78,9 +77,7 @@ void TfrmExameAndamento::showEvent(QShowEvent* event) {
     if (m_mostrado)
         return;
     m_mostrado = true;
-    // The whole screen, with or without a window manager to maximise it.
-    if (QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen())
-        setGeometry(tela->availableGeometry());
+    FillScreen(*this);
     m_memInfo->clear();
     mostrarDados();
     RunGuarded([this] { m_video->Iniciar(m_objects.Settings(), m_objects.Video()); });
@@ -104,7 +101,7 @@ void TfrmExameAndamento::mostrarDados() {
                            m_state->exame.estrategia);
     // A blank picture of the exam's grid until the first phase draws its own.
     try {
-        m_projecao.Preparar(m_imgProj->size(), *m_state, false);
+        m_projecao.Preparar(m_imgProj->Quadrado().size(), *m_state, false);
         m_imgProj->Mostrar(m_projecao.Imagem());
     } catch (const VzError&) {
         // The start of the run reports what is wrong with the program.

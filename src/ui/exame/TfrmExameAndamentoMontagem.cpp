@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kLadoProjecao = 400;
 // The debug memos keep the newest lines of a long exam.
 constexpr int kLinhasMemo = 20000;
 constexpr int kTickDuracaoMs = 250;
@@ -87,14 +86,16 @@ void TfrmExameAndamento::montarTela() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setContentsMargins(5, 5, 5, 5);
 
+    // The live picture takes the room the columns leave, and is drawn afresh at its size.
     m_imgProj = new PainelProjecao(this);
-    m_imgProj->setFixedSize(kLadoProjecao, kLadoProjecao);
+    connect(m_imgProj, &PainelProjecao::LadoMudou, this, [this](QSize lado) {
+        m_projecao.Redimensionar(lado);
+        m_imgProj->Mostrar(m_projecao.Imagem());
+    });
 
     auto* meio = new QHBoxLayout;
     meio->addWidget(montarColunaEsquerda());
-    meio->addStretch(1);
-    meio->addWidget(m_imgProj, 0, Qt::AlignTop);
-    meio->addStretch(1);
+    meio->addWidget(m_imgProj, 1);
     meio->addWidget(montarBotoes());
 
     auto* status = new QFrame(this);

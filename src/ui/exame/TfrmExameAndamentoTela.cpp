@@ -37,8 +37,9 @@ void TfrmExameAndamento::HideNotice() {
 
 void TfrmExameAndamento::ShowNotice(const QString& text, int height) {
     m_lblAviso->setText(text);
-    const int largura = m_imgProj->width() + 120;
-    const QPoint centro = m_imgProj->mapTo(this, m_imgProj->rect().center());
+    const QRect quadro = m_imgProj->Quadrado();
+    const int largura = std::min(quadro.width() + 120, width());
+    const QPoint centro = m_imgProj->mapTo(this, quadro.center());
     m_pnlAviso->setGeometry(centro.x() - largura / 2, centro.y() - height / 2, largura, height);
     m_pnlAviso->show();
     m_pnlAviso->raise();
@@ -128,7 +129,7 @@ void TfrmExameAndamento::SetProgress(int position, int maximum) {
 }
 
 void TfrmExameAndamento::PrepareLiveImage(const TEstadoExame& state, bool fovealPhase) {
-    m_projecao.Preparar(m_imgProj->size(), state, fovealPhase);
+    m_projecao.Preparar(m_imgProj->Quadrado().size(), state, fovealPhase);
     m_imgProj->Mostrar(m_projecao.Imagem());
 }
 
