@@ -1,7 +1,8 @@
 // What the exam window's live picture costs the user-interface thread, which also answers the
-// perimeter: one finished point's value drawn on a 76-point Central 30 picture, and the fresh
-// picture of a phase. A presentation keeps the line busy for about 94 ms, so an update must stay
-// well below that (the goal is 2 ms).
+// perimeter: one finished point's value drawn on a 76-point Central 30 picture, the fresh
+// picture of a phase, and the whole picture drawn again when the window's size changes, at the
+// old 400 pixels and at the side the picture has on a 1280 x 1024 screen. A presentation keeps
+// the line busy for about 94 ms, so an update must stay well below that (the goal is 2 ms).
 #include "engine/UConstantes.h"
 #include "engine/UFuncoes.h"
 #include "ui/exame/ImagemProjecao.h"
@@ -37,8 +38,9 @@ void UmPontoDe76(benchmark::State& state) {
         state.SkipWithError("Central 30 should have 76 points");
         return;
     }
+    const int lado = int(state.range(0));
     ImagemProjecao imagem;
-    imagem.Preparar(QSize(400, 400), s, false);
+    imagem.Preparar(QSize(lado, lado), s, false);
     for (std::size_t i = 0; i < s.pontos.size(); ++i) {
         s.pontos[i].nivel = std::int8_t(20 + i % 15);
         imagem.MostrarValor(s, int(i), false);
@@ -50,7 +52,7 @@ void UmPontoDe76(benchmark::State& state) {
         i = (i + 1) % 76;
     }
 }
-BENCHMARK(UmPontoDe76)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UmPontoDe76)->Arg(400)->Arg(808)->Unit(benchmark::kMicrosecond);
 
 // The same, with the window's picture control repainting the part that changed.
 void UmPontoDe76NaTela(benchmark::State& state) {
@@ -74,11 +76,29 @@ BENCHMARK(UmPontoDe76NaTela)->Unit(benchmark::kMicrosecond);
 
 void PreparoDaFase(benchmark::State& state) {
     const TEstadoExame s = central30();
+    const int lado = int(state.range(0));
     ImagemProjecao imagem;
     for (auto _ : state)
-        imagem.Preparar(QSize(400, 400), s, false);
+        imagem.Preparar(QSize(lado, lado), s, false);
 }
-BENCHMARK(PreparoDaFase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PreparoDaFase)->Arg(400)->Arg(808)->Unit(benchmark::kMicrosecond);
+
+// Every point with its value, the picture drawn again at another side (the window resized).
+void Redimensionamento(benchmark::State& state) {
+    TEstadoExame s = central30();
+    ImagemProjecao imagem;
+    imagem.Preparar(QSize(400, 400), s, false);
+    for (std::size_t i = 0; i < s.pontos.size(); ++i) {
+        s.pontos[i].nivel = std::int8_t(20 + i % 15);
+        imagem.MostrarValor(s, int(i), false);
+    }
+    int lado = int(state.range(0));
+    for (auto _ : state) {
+        imagem.Redimensionar(QSize(lado, lado));
+        lado ^= 1; // a size that changes, as a resize gives
+    }
+}
+BENCHMARK(Redimensionamento)->Arg(808)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
