@@ -4,8 +4,11 @@
 #include "core/VzError.h"
 #include "ui/common/MessageBoxService.h"
 #include "ui/common/TApplication.h"
+#include "version/TBVersionInfo.h"
 
 #include <QDir>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -38,6 +41,13 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the windows start: it needs no display, home or database.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts(TBVersionInfo::GetVersionText().toLocal8Bit().constData());
+            return 0;
+        }
+    }
     // Before anything starts a thread (the database engine's among them).
     TerminationSignals::Block();
     TApplication app(argc, argv);

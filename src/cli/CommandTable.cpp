@@ -92,7 +92,8 @@ const CommandTable::Command* CommandTable::find(const QStringList& arguments, in
 }
 
 QString CommandTable::Help() const {
-    QString text = QStringLiteral("Uso: vz800-cli [--home PASTA] COMANDO ...\n\nComandos:\n");
+    QString text = QStringLiteral("Uso: vz800-cli [--home PASTA] COMANDO ...\n"
+                                  "     vz800-cli --version\n\nComandos:\n");
     for (const Command& c : m_commands)
         text += QStringLiteral("  %1 %2\n      %3\n").arg(c.name, c.usage, c.description);
     return text;

@@ -11,6 +11,7 @@
 #include "cli/RunCommands.h"
 #include "core/AppHome.h"
 #include "core/TerminationSignals.h"
+#include "version/TBVersionInfo.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -76,5 +77,9 @@ int main(int argc, char** argv) {
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (arguments.value(0) == QLatin1String("--version")) {
+        out << TBVersionInfo::GetVersionText() << '\n';
+        return 0;
+    }
     return table.Run(arguments, out, err);
 }

@@ -5,6 +5,7 @@
 #include "sim/SimOptions.h"
 #include "sim/SimPty.h"
 #include "sim/SimSession.h"
+#include "version/TBVersionInfo.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -56,6 +57,10 @@ std::unique_ptr<QSocketNotifier> watchSignals(QCoreApplication& app) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = AppHome::configure(app.arguments().mid(1));
+    if (arguments.value(0) == QLatin1String("--version")) {
+        say(stdout, TBVersionInfo::GetVersionText());
+        return 0;
+    }
 
     SimOptions options;
     try {

@@ -1,6 +1,6 @@
-#include "ui/tools/TBVersionInfo.h"
+#include "version/TBVersionInfo.h"
 
-#include "ui/tools/VersionStamp.h"
+#include "version/VersionStamp.h"
 
 TBVersionInfo::TFixedFileInfo TBVersionInfo::Stamped() {
     TFixedFileInfo info;
@@ -25,4 +25,12 @@ QString TBVersionInfo::GetVersionText() {
     const QString version = Format(Stamped());
     const QString commit = Commit();
     return commit.isEmpty() ? version : QStringLiteral("%1 (%2)").arg(version, commit);
+}
+
+QString TBVersionInfo::SupportPhone() {
+    return QStringLiteral(VZ800_SUPPORT_PHONE).trimmed();
+}
+
+QString TBVersionInfo::SupportUrl() {
+    return QStringLiteral(VZ800_SUPPORT_URL).trimmed();
 }

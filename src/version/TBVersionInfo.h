@@ -19,6 +19,10 @@ public:
     static QString Format(const TFixedFileInfo& info);
     // The commit's short name; empty when the build knew none.
     static QString Commit();
-    // What the about window shows: the version, and the commit in parentheses when known.
+    // What the about window shows and every program's --version prints: the version, and the
+    // commit in parentheses when known.
     static QString GetVersionText();
+    // The support telephone and web address the build was given; empty when none.
+    static QString SupportPhone();
+    static QString SupportUrl();
 };

@@ -6,13 +6,14 @@
 #include "ui/shell/AberturaLayout.h"
 #include "ui/shell/TfrmAbertura.h"
 #include "ui/tools/ConfigTools.h"
-#include "ui/tools/TBVersionInfo.h"
 #include "ui/tools/TfrmSobre.h"
+#include "version/TBVersionInfo.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -83,6 +84,28 @@ TEST(VersionInfoTest, FourSixteenBitFieldsInOrder) {
                           {0, 0, "0.0.0.0"}};
     for (const Case& c : cases)
         EXPECT_EQ(TBVersionInfo::Format({c.ms, c.ls}), c.text);
+}
+
+// Each program prints the version the about window shows, on one line, and ends: the workstation
+// without a display, home or database to start on.
+TEST(VersionInfoTest, EveryProgramAnswersVersionWithTheAboutWindowsText) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VZ800_HOME"})
+        env.remove(QString::fromLatin1(v));
+    const QString sobre = TBVersionInfo::GetVersionText();
+    ASSERT_FALSE(sobre.isEmpty());
+    for (const char* programa : {"vz800", "vz800-cli", "vz800-sim"}) {
+        SCOPED_TRACE(programa);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QDir::tempPath());
+        p.start(QStringLiteral(VZ800_BIN_DIR "/") + QString::fromLatin1(programa), {"--version"});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardOutput()), sobre + '\n');
+        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()), QString());
+    }
 }
 
 TEST_F(ToolsTest, EachPressOfFerramentasOpensAFreshWindowThatFreesItself) {

@@ -6,8 +6,7 @@
 #include "ui/common/ScreenCentre.h"
 #include "ui/shell/CurrentObjects.h"
 #include "ui/tools/DesktopLauncher.h"
-#include "ui/tools/TBVersionInfo.h"
-#include "ui/tools/VersionStamp.h"
+#include "version/TBVersionInfo.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +15,7 @@
 
 namespace {
 QString& enderecoWeb() {
-    static QString endereco = QStringLiteral(VZ800_SUPPORT_URL).trimmed();
+    static QString endereco = TBVersionInfo::SupportUrl();
     return endereco;
 }
 } // namespace
@@ -24,7 +23,7 @@ QString& enderecoWeb() {
 QString TfrmSobre::TelefoneSuporte(const QString& configurado) {
     if (!configurado.trimmed().isEmpty())
         return configurado.trimmed();
-    const QString daCompilacao = QStringLiteral(VZ800_SUPPORT_PHONE).trimmed();
+    const QString daCompilacao = TBVersionInfo::SupportPhone();
     return daCompilacao.isEmpty() ? QStringLiteral("não informado") : daCompilacao;
 }
 
