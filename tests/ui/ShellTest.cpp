@@ -158,6 +158,51 @@ TEST_F(MainWindowTest, FunctionsOpenTheirScreensModally) {
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+// Each function has its Alt key, as the buttons of the other windows have theirs. The keys reach
+// the window the window system made active, as it does again when a dialog closes.
+TEST_F(MainWindowTest, EveryFunctionOpensFromTheKeyboard) {
+    const auto Ativar = [](QWidget& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    };
+    TfrmAbertura main(objects);
+    Show(main);
+    ASSERT_TRUE(dm().Connected());
+    struct Case {
+        Qt::Key key;
+        const char* window; // the modal window it opens
+    };
+    const Case cases[] = {{Qt::Key_P, "TfrmCadastroPaciente"},
+                          {Qt::Key_M, "TfrmCadastroMedico"},
+                          {Qt::Key_F, "TfrmFerramentas"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QString aberta;
+        {
+            auto tela = WhenModal<QDialog>([&](QDialog& d) {
+                aberta = QString::fromLatin1(d.metaObject()->className());
+                d.close();
+            });
+            Ativar(main);
+            QTest::keyClick(&main, c.key, Qt::AltModifier);
+        }
+        EXPECT_EQ(aberta, c.window);
+    }
+    // Help, then leaving.
+    Ativar(main);
+    QTest::keyClick(&main, Qt::Key_U, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.findChild<THelpViewer*>() != nullptr; }));
+    EXPECT_EQ(main.findChild<THelpViewer*>()->Source().fileName(), "topico02.html");
+    QSignalSpy fechada(&main, &TfrmAbertura::Fechada);
+    Ativar(main);
+    QTest::keyClick(&main, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fechada.count() == 1; }));
+    EXPECT_FALSE(main.isVisible());
+    // The names the pointer's tip shows carry no key mark.
+    EXPECT_EQ(Find<TBtnImage>(main, "BtnImgPacientes").toolTip(), "Pacientes");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
+}
+
 TEST_F(MainWindowTest, WithoutADatabaseTheRecordScreensPointToTheLocatingWindow) {
     TBIniSettings::WriteKey(CurrentObjects::SettingsPath(), "Str", false, "faltando/x.fdb",
                             "PathBD", "DATABASE");

@@ -207,7 +207,8 @@ void desenharBotao(QPainter& p, int indice, const Botao& b, bool destacado) {
     desenharIcone(p, indice, QRectF(r.left() + 6, r.top(), 34, r.height()), cor);
     p.setPen(cor);
     p.setFont(fonte(16, QFont::DemiBold));
-    p.drawText(r.adjusted(46, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    // The function's Alt key underlined, as the buttons of the other windows show theirs.
+    p.drawText(r.adjusted(46, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
                QString::fromUtf8(b.texto));
 }
 

@@ -38,7 +38,7 @@ void TBtnImage::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), QColor(8, 20, 36, 150));
         if (m_highlight.isNull()) {
             p.setPen(QColor(150, 160, 170));
-            p.drawText(rect(), Qt::AlignCenter, text());
+            p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
         }
         return;
     }
@@ -56,6 +56,6 @@ void TBtnImage::paintEvent(QPaintEvent*) {
         f.setBold(true);
         p.setFont(f);
         p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, text());
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
     }
 }

@@ -6,7 +6,8 @@
 // A transparent button laid over a picture: it shows its highlight picture while the pointer
 // is over it and nothing otherwise, so the picture below shows through. Disabled, it veils its
 // area so the operator sees that the function is not available. Without a highlight picture
-// (artwork missing) it draws its own text, so the window stays usable.
+// (artwork missing) it draws its own text, so the window stays usable. A "&" in its text gives it
+// an Alt key, as a push button's does.
 class TBtnImage : public QAbstractButton {
     Q_OBJECT
 public:

@@ -19,13 +19,14 @@ struct Botao {
     QRect area;
 };
 
-// Top to bottom.
+// Top to bottom. The "&" marks each function's Alt key, underlined where the name is drawn, as
+// in every other window (help is Alt+U there too).
 constexpr Botao kBotoes[] = {
-    {"BtnImgPacientes", "Pacientes", "destaque-pacientes.png", QRect(596, 196, 172, 58)},
-    {"BtnImgMedico", "Médico", "destaque-medico.png", QRect(596, 268, 172, 58)},
-    {"BtnImgFerramentas", "Ferramentas", "destaque-ferramentas.png", QRect(596, 340, 172, 58)},
-    {"BtnImgAjuda", "Ajuda", "destaque-ajuda.png", QRect(596, 412, 172, 58)},
-    {"BtnImgSair", "Sair", "destaque-sair.png", QRect(596, 484, 172, 58)},
+    {"BtnImgPacientes", "&Pacientes", "destaque-pacientes.png", QRect(596, 196, 172, 58)},
+    {"BtnImgMedico", "&Médico", "destaque-medico.png", QRect(596, 268, 172, 58)},
+    {"BtnImgFerramentas", "&Ferramentas", "destaque-ferramentas.png", QRect(596, 340, 172, 58)},
+    {"BtnImgAjuda", "Aj&uda", "destaque-ajuda.png", QRect(596, 412, 172, 58)},
+    {"BtnImgSair", "&Sair", "destaque-sair.png", QRect(596, 484, 172, 58)},
 };
 
 constexpr const char* kPasta = "artwork";

@@ -66,8 +66,9 @@ void TfrmAbertura::criarBotoes() {
     for (const AberturaLayout::Botao& b : AberturaLayout::kBotoes) {
         auto* botao = new TBtnImage(this);
         botao->setObjectName(QString::fromLatin1(b.objectName));
+        // The "&" gives the function its Alt key (the button grabs it from its text).
         botao->setText(QString::fromUtf8(b.texto));
-        botao->setToolTip(botao->text());
+        botao->setToolTip(QString::fromUtf8(b.texto).remove(QLatin1Char('&')));
         botao->setGeometry(b.area);
         botao->SetHighlight(QPixmap(artwork(b.destaque)));
     }
