@@ -15,16 +15,6 @@ using Answer = MessageService::Answer;
 
 namespace {
 
-void Escolher(QWidget& root, const char* nome, const QString& texto) {
-    auto& lista = FindUsable<QComboBox>(root, nome);
-    const int alvo = lista.findText(texto, Qt::MatchExactly);
-    ASSERT_GE(alvo, 0) << nome << ": no " << texto.toStdString();
-    lista.setFocus();
-    for (int passos = 0; lista.currentIndex() != alvo && passos < 20; ++passos)
-        QTest::keyClick(&lista, lista.currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
-    ASSERT_EQ(lista.currentText(), texto) << nome;
-}
-
 QString Rotulo(QWidget& w, const char* nome) {
     return Find<QLabel>(w, nome).text();
 }

@@ -13,6 +13,7 @@
 #include "sim/SimSession.h"
 #include "video/VideoDevices.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <deque>
@@ -74,6 +75,18 @@ inline bool Esperar(const std::function<bool()>& condicao, int ms = 20000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     return true;
+}
+
+// Chooses an entry of a list of the new-exam dialog as the operator does, with the keyboard, so
+// that the list reports the choice as the operator's own.
+inline void Escolher(QWidget& root, const char* nome, const QString& texto) {
+    auto& lista = GuiDriver::FindUsable<QComboBox>(root, nome);
+    const int alvo = lista.findText(texto, Qt::MatchExactly);
+    ASSERT_GE(alvo, 0) << nome << ": no " << texto.toStdString();
+    lista.setFocus();
+    for (int passos = 0; lista.currentIndex() != alvo && passos < 20; ++passos)
+        QTest::keyClick(&lista, lista.currentIndex() < alvo ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(lista.currentText(), texto) << nome;
 }
 
 // The choices of a new exam, as the new-exam dialog hands them on.
