@@ -192,5 +192,6 @@ QString SimOptions::Usage() {
         "  --strict                end with status 3 at the first protocol violation (every "
         "violation is reported on standard error and in the log)\n"
         "  --repeat-echo           repeat an unconfirmed echo after 1 s of silence, up to 3 "
-        "times\n");
+        "times\n"
+        "  --version               print the version and exit\n");
 }
