@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -14,6 +15,8 @@ namespace {
 
 // One cubic Bezier patch in each direction.
 GLfloat kKnots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+// The width of the viewer's map panel the maps were designed on.
+constexpr GLint kDesignWidth = 480;
 
 bool MaskHas(const std::vector<QString>& mask, int i, int j) {
     if (mask.empty())
@@ -207,7 +210,11 @@ void TBGLDrawer::DrawRing(float a, float b, float radius) const {
         dots.insert({x, y});
         dots.insert({-x, -y});
     }
-    glPointSize(10);
+    // Ten pixels on the viewer's designed 480-pixel panel close the ring; on a wider panel the
+    // dots grow with it, or the surface would show between them.
+    GLint viewport[4] = {0, 0, kDesignWidth, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPointSize(std::max(10.0f, 10.0f * static_cast<float>(viewport[2]) / kDesignWidth));
     glColor3f(1, 1, 1);
     glBegin(GL_POINTS);
     for (const auto& [x, y] : dots)

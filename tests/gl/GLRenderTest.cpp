@@ -49,10 +49,10 @@ QStringList Central24(int value, bool leftEye) {
 }
 
 // The pixel of a field position on the 2-D map (scale 0.8, the frustum's 27 units at the map).
-QPoint Pixel2D(double x, double y) {
-    const double unit = 0.8 * kPanel.width() / 54.0;
-    return QPoint(static_cast<int>(kPanel.width() / 2 + x * unit),
-                  static_cast<int>(kPanel.height() / 2 - y * unit));
+QPoint Pixel2D(double x, double y, QSize panel = kPanel) {
+    const double unit = 0.8 * panel.width() / 54.0;
+    return QPoint(static_cast<int>(panel.width() / 2 + x * unit),
+                  static_cast<int>(panel.height() / 2 - y * unit));
 }
 
 bool Near(const QColor& a, const QColor& b, int tolerance = 2) {
@@ -99,6 +99,20 @@ TEST_F(GLRender, UniformThirtyIsOneColourInsideTheField) {
     // The rings leave the corners white.
     EXPECT_EQ(image.pixelColor(Pixel2D(-26, 26)), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
+}
+
+// The rings' dots grow with a panel wider than the designed one: the corners stay white, as they
+// are on the designed panel (on a viewer of 1920 x 1080 the surface showed between the dots).
+TEST_F(GLRender, TheRingsCloseOnAWiderPanel) {
+    for (const QSize panel : {kPanel, QSize(1088, 862)}) {
+        const QImage image =
+            CaptureProgramMap(*target, Central30(30), "Central 30º", "Olho Direito", 2, 2, panel);
+        int coloured = 0;
+        for (double x = -25; x <= -19; x += 0.25)
+            for (double y = 23; y <= 26; y += 0.25)
+                coloured += image.pixelColor(Pixel2D(x, y, panel)) != QColor(Qt::white);
+        EXPECT_EQ(coloured, 0) << panel.width();
+    }
 }
 
 TEST_F(GLRender, GreyLevelsDarkenWithSensitivity) {
