@@ -11,7 +11,10 @@
 #include "ui/novoexame/TNovoExame.h"
 
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 
 using namespace GuiDriver;
 
@@ -52,6 +55,10 @@ TEST_F(ExameTest, DISABLED_TheExamPathOnThisScreen) {
         exames.Abrir(QString::number(pacientes.first()), QString::number(p.numFicha),
                      QString::fromUtf8(p.nascimento), "73", QString::fromUtf8(p.nome));
         cabe(exames, "exames");
+        // Every column of the list is in view where the screen has room for them all.
+        const auto& grade = Find<QTableView>(exames, "DBGrid1");
+        OtherScreen::Report("exames-colunas", QRect(0, 0, grade.horizontalHeader()->length(),
+                                                    grade.horizontalScrollBar()->maximum()));
     }
     {
         TNovoExame novo(objects);
@@ -85,6 +92,13 @@ TEST(ExamePathScreens, EveryWindowFitsAndTheExamWindowUsesTheScreen) {
         ASSERT_EQ(r.measures.value("area").size(), tela) << r.output.toStdString();
         for (const char* janela : {"paciente", "exames", "novoexame", "exame", "imgProj"})
             ASSERT_TRUE(r.measures.contains(janela)) << janela;
+        // The exam list takes a good part of the screen's height, and its whole width where
+        // the screen has room for every column.
+        EXPECT_GE(r.measures.value("exames").height(), tela.height() / 2) << tela.width();
+        const QRect colunas = r.measures.value("exames-colunas");
+        if (colunas.width() + 100 < tela.width()) {
+            EXPECT_EQ(colunas.height(), 0) << tela.width() << ": the list scrolls sideways";
+        }
         // The live picture takes the height the data panel and the status bar leave.
         EXPECT_GE(r.measures.value("imgProj").height(), tela.height() * 3 / 4) << tela.width();
         telas.insert(tela.width(), r);

@@ -20,10 +20,16 @@
 #include "ui/viewer/TGLMap3D.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 TfrmExames::TfrmExames(CurrentObjects& objects, QWidget* parent)
     : QDialog(parent), m_objects(objects),
@@ -70,7 +76,8 @@ void TfrmExames::montarTela() {
     layout->addWidget(m_grid, 1);
     layout->addLayout(ButtonRow({m_btnNovo, m_btnApagar, m_btnLocalizar, m_btnMapas, m_btnDiagObs},
                                 {btnAjuda, btnFechar}));
-    setFixedSize(1000, 520);
+    setMinimumSize(kLargura, kAltura);
+    resize(kLargura, kAltura);
 
     OnClick(m_btnNovo, this, &TfrmExames::novo);
     OnClick(m_btnApagar, this, &TfrmExames::apagar);
@@ -105,8 +112,31 @@ void TfrmExames::adotarPaciente(int id, int numFicha, const QString& nome, const
 
 void TfrmExames::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!m_ajustada) {
+        m_ajustada = true;
+        ajustarATela();
+    }
     RunGuarded([this] { m_helpFile = m_objects.Settings().GetHelp(); });
     habilitarBotoes();
+}
+
+// The grid shows every column where the screen has room for them, and the rows that two thirds
+// of the screen's height hold; never less than the window was drawn for, never more than the
+// screen's available area.
+void TfrmExames::ajustarATela() {
+    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QWindow* janela = windowHandle();
+    const QMargins moldura = janela ? janela->frameMargins() : QMargins();
+    const QRect area = tela->availableGeometry().marginsRemoved(moldura);
+    const int colunas = m_grid->horizontalHeader()->length() + m_grid->verticalHeader()->width() +
+                        2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
+    const int largura = std::clamp(width() - m_grid->width() + colunas, kLargura, area.width());
+    const int altura = std::clamp(area.height() * 2 / 3, kAltura, area.height());
+    QRect quadro(0, 0, largura, altura);
+    quadro.moveCenter(area.center());
+    setGeometry(quadro);
 }
 
 bool TfrmExames::haExame() const {

@@ -21,6 +21,8 @@ class TfrmExames : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kTopicoAjuda = 7;
+    // The size the window was drawn for, its least.
+    static constexpr int kLargura = 1000, kAltura = 520;
     // The last button's action code (1 new exam, 2 delete, 3 search).
     enum TAcao { Nenhuma = 0, AcaoNovo = 1, AcaoApagar = 2, AcaoLocalizar = 3 };
 
@@ -41,6 +43,7 @@ protected:
 
 private:
     void montarTela();
+    void ajustarATela();
     void adotarPaciente(int id, int numFicha, const QString& nome, const QDate& nascimento,
                         int idade);
     // The patient's exams, standing on the newest.
@@ -58,6 +61,8 @@ private:
     void localizar();
     void mapas();
     void diagnosticoObs();
+
+    bool m_ajustada = false;
     void ajuda();
 
     CurrentObjects& m_objects;
