@@ -4,7 +4,7 @@
 #include "analysis/TBMapStat.h"
 #include "analysis/TBNormalRef.h"
 #include "core/AppHome.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>

@@ -7,7 +7,6 @@
 #include "cli/NewExam.h"
 #include "core/AppHome.h"
 #include "core/Convert.h"
-#include "engine/UFuncoes.h"
 #include "records/NormalRefFile.h"
 #include "records/TextLines.h"
 #include "settings/TBIniSettings.h"

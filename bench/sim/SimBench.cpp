@@ -4,7 +4,7 @@
 // the eighteen frames of a presentation.
 #include "engine/DeviceFrames.h"
 #include "engine/FieldToMotors.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
 #include "settings/TBIniSettings.h"
 #include "sim/MotorLookup.h"
 #include "sim/SimSession.h"

@@ -4,7 +4,8 @@
 // old 400 pixels and at the side the picture has on a 1280 x 1024 screen. A presentation keeps
 // the line busy for about 94 ms, so an update must stay well below that (the goal is 2 ms).
 #include "engine/UConstantes.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
+#include "exam/Vocabulario.h"
 #include "ui/exame/ImagemProjecao.h"
 #include "ui/exame/PainelProjecao.h"
 

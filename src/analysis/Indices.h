@@ -5,9 +5,11 @@
 // -1 means "not computed".
 
 #include "analysis/IndexList.h"
-#include "engine/UConstantes.h"
+#include "exam/NormalRefSource.h"
+#include "exam/TExame.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 

@@ -3,7 +3,8 @@
 #include "core/AppHome.h"
 #include "core/Convert.h"
 #include "core/VzError.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
+#include "exam/Vocabulario.h"
 
 #include <QPoint>
 

@@ -3,7 +3,8 @@
 #include "analysis/Indices.h"
 #include "analysis/NormSetSelector.h"
 #include "analysis/TBNormalRef.h"
-#include "engine/UFuncoes.h"
+#include "engine/UConstantes.h"
+#include "exam/Vocabulario.h"
 
 RunIndices RunIndexCalculator::Calculate(const TEstadoExame& state) {
     const TExame& e = state.exame;

@@ -9,8 +9,8 @@
 #include "cli/CommandTable.h"
 #include "core/Convert.h"
 #include "core/Cp1252.h"
-#include "engine/UFuncoes.h"
 #include "exam/PointListText.h"
+#include "exam/Vocabulario.h"
 #include "records/TDNormalRef.h"
 #include "records/TextLines.h"
 

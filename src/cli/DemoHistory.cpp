@@ -1,7 +1,6 @@
 #include "cli/DemoHistory.h"
 
 #include "analysis/RunIndexCalculator.h"
-#include "records/TDNormalRef.h"
 #include "cli/ExamSession.h"
 #include "cli/InProcessExam.h"
 #include "cli/NewExam.h"
@@ -9,10 +8,12 @@
 #include "core/Clock.h"
 #include "core/VzError.h"
 #include "engine/CommandLog.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
+#include "exam/Vocabulario.h"
 #include "records/TBDate.h"
 #include "records/TBMedico.h"
 #include "records/TBPaciente.h"
+#include "records/TDNormalRef.h"
 #include "settings/TBIniSettings.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "core/VzError.h"
 #include "engine/ProgramaPersonalizado.h"
 #include "engine/UConstantes.h"
-#include "engine/UFuncoes.h"
+#include "exam/Vocabulario.h"
 #include "records/PatientReader.h"
 #include "records/TBDate.h"
 #include "records/TBMedico.h"

@@ -4,7 +4,8 @@
 #include "engine/DeviceFrames.h"
 #include "engine/DeviceLink.h"
 #include "engine/FieldToMotors.h"
-#include "engine/UFuncoes.h"
+#include "engine/UConstantes.h"
+#include "exam/Vocabulario.h"
 
 namespace {
 

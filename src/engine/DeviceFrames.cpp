@@ -2,7 +2,7 @@
 
 #include "core/Nearest.h"
 #include "engine/UConstantes.h"
-#include "engine/UFuncoes.h"
+#include "exam/Vocabulario.h"
 
 #include <cmath>
 #include <cstdlib>

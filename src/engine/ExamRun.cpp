@@ -11,7 +11,9 @@
 #include "engine/UEstrategias.h"
 #include "engine/UFuncoes.h"
 #include "exam/PointListText.h"
+#include "exam/ProgramFile.h"
 #include "exam/TDataObject.h"
+#include "exam/Vocabulario.h"
 #include "settings/TBIniSettings.h"
 
 #include <QDir>

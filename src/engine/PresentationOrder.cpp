@@ -2,7 +2,7 @@
 
 #include "core/Nearest.h"
 #include "engine/UEstrategias.h"
-#include "engine/UFuncoes.h"
+#include "exam/Vocabulario.h"
 
 #include <QString>
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "core/Cp1252.h"
 #include "core/TSearchDir.h"
 #include "engine/UConstantes.h"
-#include "engine/UFuncoes.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "core/VzError.h"
 #include "engine/DeviceFrames.h"
 #include "engine/ProgramaPersonalizado.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
 
 #include <QDir>
 #include <cmath>

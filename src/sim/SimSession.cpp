@@ -4,7 +4,8 @@
 #include "core/VzError.h"
 #include "engine/FieldToMotors.h"
 #include "engine/RunSettings.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
+#include "exam/Vocabulario.h"
 #include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exam/NormalRefSource.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
 
 #include <QDir>
 #include <QPoint>

@@ -4,7 +4,7 @@
 #include "QtPrinters.h"
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "engine/DeviceFrames.h"
 #include "QtPrinters.h"
 #include "engine/UConstantes.h"
-#include "engine/UFuncoes.h"
+#include "exam/Vocabulario.h"
 
 #include <climits>
 #include <gtest/gtest.h>

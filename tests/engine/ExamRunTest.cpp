@@ -1,4 +1,5 @@
 #include "ExamRunFixture.h"
+#include "exam/ProgramFile.h"
 
 #include <QFile>
 #include <set>

@@ -4,7 +4,7 @@
 #include "TempHome.h"
 #include "core/Convert.h"
 #include "core/VzError.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
 #include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 

@@ -5,6 +5,7 @@
 #include "core/VzError.h"
 #include "engine/FieldToMotors.h"
 #include "engine/UFuncoes.h"
+#include "exam/Vocabulario.h"
 #include "settings/SettingsRange.h"
 
 #include <gtest/gtest.h>

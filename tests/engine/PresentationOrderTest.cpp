@@ -1,6 +1,7 @@
 #include "engine/PresentationOrder.h"
 #include "EngineFixtures.h"
-#include "engine/UFuncoes.h"
+#include "engine/UConstantes.h"
+#include "exam/Vocabulario.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

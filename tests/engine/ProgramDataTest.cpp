@@ -2,7 +2,7 @@
 // must fall where they expect them.
 #include "QtPrinters.h"
 #include "core/VzError.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
 #include "exam/TDataObject.h"
 
 #include <QDir>

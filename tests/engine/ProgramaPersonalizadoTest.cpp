@@ -4,6 +4,8 @@
 #include "TempHome.h"
 #include "core/VzError.h"
 #include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
+#include "exam/Vocabulario.h"
 
 #include <QDir>
 #include <QFile>

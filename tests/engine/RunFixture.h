@@ -7,8 +7,9 @@
 #include "engine/DeviceLink.h"
 #include "engine/ExamRun.h"
 #include "engine/MemoryPort.h"
-#include "engine/UFuncoes.h"
+#include "engine/UConstantes.h"
 #include "exam/TDataObject.h"
+#include "exam/Vocabulario.h"
 #include "settings/TBIniSettings.h"
 
 #include <QCoreApplication>

@@ -7,6 +7,7 @@
 #include "engine/DeviceLink.h"
 #include "engine/UFuncoes.h"
 #include "exam/TDataObject.h"
+#include "exam/Vocabulario.h"
 #include "settings/TBIniSettings.h"
 
 #include <QCoreApplication>

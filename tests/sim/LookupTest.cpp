@@ -2,7 +2,7 @@
 #include "SimFixtures.h"
 #include "TempHome.h"
 #include "engine/DeviceFrames.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
 #include "settings/TBIniSettings.h"
 #include "sim/LedLookup.h"
 #include "sim/MotorLookup.h"

@@ -1,7 +1,7 @@
 #include "QtPrinters.h"
 #include "SimFixtures.h"
 #include "TempHome.h"
-#include "engine/UFuncoes.h"
+#include "exam/ProgramFile.h"
 #include "sim/SimLine.h"
 #include "sim/SimRandom.h"
 

@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 #include "TempHome.h"
 #include "engine/SystemSerialPort.h"
+#include "exam/ProgramFile.h"
 #include "settings/TBIniSettings.h"
 #include "sim/SimRandom.h"
 

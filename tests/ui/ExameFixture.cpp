@@ -1,6 +1,7 @@
 #include "ExameFixture.h"
 
-#include "engine/UFuncoes.h"
+#include "engine/UConstantes.h"
+#include "exam/Vocabulario.h"
 #include "records/TBDate.h"
 #include "records/TDataSet.h"
 #include "setup/NovoExame.h"

@@ -1,7 +1,7 @@
 #include "QtPrinters.h"
 #include "core/VzError.h"
 #include "engine/UConstantes.h"
-#include "engine/UFuncoes.h"
+#include "exam/Vocabulario.h"
 #include "ui/exame/ImagemProjecao.h"
 #include "ui/exame/ProjecaoGeometria.h"
 

@@ -3,7 +3,6 @@
 #include "core/Nearest.h"
 #include "core/VzError.h"
 #include "engine/UConstantes.h"
-#include "engine/UFuncoes.h"
 
 #include <QFontMetrics>
 #include <QPainter>
