@@ -4,6 +4,7 @@
 #include "core/Cp1252.h"
 #include "core/TSearchDir.h"
 #include "engine/UConstantes.h"
+#include "exam/ProgramFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +15,6 @@
 namespace {
 
 const QString kMascara = QStringLiteral("*.personal");
-
-QStringList linhasDe(const QString& caminho) {
-    QFile file(caminho);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open file %1").arg(caminho));
-    QString text = Cp1252::decode(file.readAll());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split('\n');
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 bool inteiro(const QString& text, int& value) {
     bool ok = false;
@@ -127,13 +116,13 @@ QString ProgramaPersonalizado::ArquivoPontosDe(const QString& arquivoDescricao) 
 
 std::vector<QPoint> ProgramaPersonalizado::LerPontos(const QString& caminho) {
     std::vector<QPoint> pontos;
-    for (const QString& linha : linhasDe(caminho))
+    for (const QString& linha : ReadProgramFile(caminho))
         pontos.push_back(pontoDe(linha));
     return pontos;
 }
 
 TProgr ProgramaPersonalizado::Ler(const QString& pasta, const QString& arquivoDescricao) {
-    const QStringList linhas = linhasDe(QDir(pasta).filePath(arquivoDescricao));
+    const QStringList linhas = ReadProgramFile(QDir(pasta).filePath(arquivoDescricao));
     if (linhas.size() != 8)
         throw VzError(QStringLiteral("o arquivo tem %1 linhas em vez de 8").arg(linhas.size()));
     TProgr p;
