@@ -99,3 +99,36 @@ TEST(CatchTrials, AnUnpresentedFalseNegativeIsUndone) {
     EXPECT_EQ(t.state.ensaiosFN, 0);
     EXPECT_EQ(t.trials.CounterText(ReliabilityCounter::FalseNegative), "0/0");
 }
+
+// False-negative trials are counted while the count has not passed the interval, so one more
+// than the interval is the most the counter shows; a trial past that is presented but counts
+// neither as a trial nor as a miss. The patient misses every one.
+TEST(CatchTrials, FalseNegativeCountStopsOnePastTheInterval) {
+    const struct {
+        int intervalo, trials, counted;
+    } cases[] = {
+        {10, 9, 9}, {10, 10, 10}, {10, 11, 11}, {10, 12, 11}, {10, 14, 11},
+        {1, 1, 1},  {1, 2, 2},    {1, 3, 2}, // the shortest interval a Mácula exam draws
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.trials << " trials, interval " << c.intervalo);
+        Trials t;
+        t.trials.ResetCounters();
+        t.state.intervaloFN = c.intervalo;
+        // One slot: every finished point fills slot 0 and starts a trial at itself.
+        t.state.filaFN.assign(1, kEmptyPoolSlot);
+        for (int p = 0; p < c.trials; ++p) {
+            TMatExame& point = t.state.pontos[std::size_t(p)];
+            point.status = QStringLiteral("=");
+            point.nivelAnterior = 20;
+            ++t.state.limiaresFeitos;
+            t.trials.OfferFinishedPoint(p);
+            ASSERT_TRUE(t.state.ensaioFN) << p;
+            EXPECT_TRUE(t.trials.Answer(false));
+        }
+        EXPECT_EQ(t.state.ensaiosFN, c.counted);
+        EXPECT_EQ(t.state.positivosFN, c.counted);
+        EXPECT_EQ(t.trials.CounterText(ReliabilityCounter::FalseNegative),
+                  QString("%1/%1").arg(c.counted));
+    }
+}

@@ -13,6 +13,7 @@
 #include "settings/TBIniSettings.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -35,7 +36,8 @@ struct Shown {
 // every stimulus as the test says, so that a run can be driven through the real link. As the
 // instrument does, it keeps a frame that arrives while another waits for its "Valido" and
 // executes each after its own "Valido", and it notes every such frame and every "Valido" or
-// "Resume" with nothing to answer as a violation.
+// "Resume" with nothing to answer as a violation. A run that goes on presenting far past any
+// real exam fails the test, and the instrument falls silent so that the run stalls.
 class ScriptedInstrument {
 public:
     ScriptedInstrument(MemoryPort& port, const TEstadoExame& state) : m_port(port), m_state(state) {
@@ -82,6 +84,8 @@ private:
     }
 
     QByteArray handle(const QByteArray& frame) {
+        if (m_silent)
+            return {};
         received << QString::fromLatin1(frame);
         if (onFrame)
             onFrame(frame);
@@ -93,7 +97,8 @@ private:
             const QByteArray command = m_waiting.front();
             m_waiting.pop_front();
             executed << QString::fromLatin1(command);
-            return "Valido" + execute(command);
+            const QByteArray status = execute(command);
+            return m_silent ? QByteArray() : "Valido" + status;
         }
         if (frame == "Resume") {
             if (!m_digits.empty()) {
@@ -119,6 +124,12 @@ private:
             m_lastX = c->value;
         if (!command.startsWith('E'))
             return "000003";
+        if (shown.size() >= presentationLimit()) {
+            ADD_FAILURE() << "the run went past " << shown.size() << " presentations for "
+                          << m_state.pontos.size() << " points without ending: it is looping";
+            m_silent = true;
+            return {};
+        }
         Shown s;
         s.number = int(shown.size()) + 1;
         s.led = c ? c->value : -1;
@@ -143,6 +154,16 @@ private:
         return "Inter" + QByteArray::number(d);
     }
 
+    // A point takes a few dozen presentations at most: a staircase across the whole range of
+    // levels is about 15, the fluctuation asks for up to three determinations, and the catch
+    // trials and the blind-spot search come in between. Ten times the program's points at 50
+    // each is far past any exam, and still small enough to stop a run that never ends (an
+    // endless staircase once grew a test to 24 GB) within a couple of seconds.
+    static constexpr std::size_t kPresentationsPerPoint = 50;
+    std::size_t presentationLimit() const {
+        return 10 * std::max<std::size_t>(m_state.pontos.size(), 1) * kPresentationsPerPoint;
+    }
+
     MemoryPort& m_port;
     const TEstadoExame& m_state;
     QByteArray m_input;
@@ -150,6 +171,7 @@ private:
     QByteArray m_withheld;
     std::vector<int> m_digits;
     int m_lastX = 0;
+    bool m_silent = false;
 };
 
 // A run on the shipped programs and settings in a fresh home, against the scripted instrument.

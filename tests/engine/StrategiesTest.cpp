@@ -138,6 +138,19 @@ TEST(Strategies, BuscaBBisection) {
         {24,
          {{S, 32, "+", false}, {N, 28, "-", false}, {N, 26, "-", false}, {N, 24, "=", true}},
          {{40, 24}, {32, 24}, {28, 24}, {28, 24}}},
+        // Ends when the level is exactly 3 above the lower bound, while still 4 below the upper
+        // one: at 28 within 25..32.
+        {25,
+         {{S, 32, "+", false}, {N, 28, "-", false}, {S, 28, "=", true}},
+         {{40, 25}, {32, 25}, {32, 25}}},
+        {25,
+         {{S, 32, "+", false}, {N, 28, "-", false}, {N, 25, "=", true}},
+         {{40, 25}, {32, 25}, {32, 25}}},
+        // A start 3 above the lower bound 0 (a quadrant seed of 6) or 3 below the upper bound
+        // 40 ends at the first answer; nothing seen yet leaves 0.
+        {3, {{S, 3, "=", true}}, {{40, 0}}},
+        {3, {{N, 0, "=", true}}, {{40, 0}}},
+        {37, {{S, 37, "=", true}}, {{40, 0}}},
     };
     for (const auto& c : cases) {
         TEstadoExame state = onePoint("BuscaB", c.start);
