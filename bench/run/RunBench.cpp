@@ -2,7 +2,6 @@
 // patient's true field. Every exam runs in-process against the simulator's patient model: the
 // engine, the link and the instrument's protocol all work as at the instrument, without the
 // line's waiting.
-#include "analysis/RunIndexCalculator.h"
 #include "cli/InProcessExam.h"
 #include "cli/NewExam.h"
 #include "core/AppHome.h"
@@ -10,6 +9,7 @@
 #include "records/NormalRefFile.h"
 #include "records/TextLines.h"
 #include "settings/TBIniSettings.h"
+#include "setup/RunIndexCalculator.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

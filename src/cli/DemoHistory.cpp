@@ -1,6 +1,5 @@
 #include "cli/DemoHistory.h"
 
-#include "analysis/RunIndexCalculator.h"
 #include "cli/ExamSession.h"
 #include "cli/InProcessExam.h"
 #include "cli/NewExam.h"
@@ -15,6 +14,7 @@
 #include "records/TBPaciente.h"
 #include "records/TDNormalRef.h"
 #include "settings/TBIniSettings.h"
+#include "setup/RunIndexCalculator.h"
 
 #include <QDir>
 #include <QFile>

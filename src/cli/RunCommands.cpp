@@ -1,7 +1,5 @@
 #include "cli/RunCommands.h"
 
-#include "analysis/RunIndexCalculator.h"
-#include "records/TDNormalRef.h"
 #include "cli/CliDatabase.h"
 #include "cli/CliMessageService.h"
 #include "cli/CommandTable.h"
@@ -12,8 +10,10 @@
 #include "engine/RunRandom.h"
 #include "engine/RunSettings.h"
 #include "engine/SystemSerialPort.h"
+#include "records/TDNormalRef.h"
 #include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
+#include "setup/RunIndexCalculator.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "analysis/RunIndexCalculator.h"
+#include "setup/RunIndexCalculator.h"
 
 #include "analysis/Indices.h"
 #include "analysis/NormSetSelector.h"

@@ -1,6 +1,5 @@
 #include "ui/exame/TfrmExameAndamento.h"
 
-#include "analysis/RunIndexCalculator.h"
 #include "core/VzError.h"
 #include "engine/DeviceLink.h"
 #include "engine/ExamRun.h"
@@ -11,6 +10,7 @@
 #include "records/TDNormalRef.h"
 #include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
+#include "setup/RunIndexCalculator.h"
 #include "ui/common/Guarded.h"
 #include "ui/common/ScreenCentre.h"
 #include "ui/exame/PainelProjecao.h"
