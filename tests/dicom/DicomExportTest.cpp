@@ -1,6 +1,7 @@
 // Every exam of the demonstration database exported as a DICOM visual-field object: dciodvfy
 // (dicom3tools) finds no error in any of them, and DCMTK reads back every point's position and
-// values, the deviations of the analyse command and the indices stored with the exam.
+// values, the deviations of the analyse command with their probability classes and the indices
+// stored with the exam.
 
 #include "CliProcess.h"
 #include "TempHome.h"
@@ -121,6 +122,7 @@ QJsonObject Analysed(const QString& home, const Row& row) {
 TEST_F(DemoExports, EveryExamVerifiesAndReadsBack) {
     ASSERT_GE(rows.size(), 12u);
     std::set<std::pair<QString, QString>> covered;
+    int classesApart = 0; // points whose total and pattern deviations fall in different classes
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         covered.insert({row.programa, row.estrategia});
@@ -176,6 +178,7 @@ TEST_F(DemoExports, EveryExamVerifiesAndReadsBack) {
         const QJsonArray total = analysed["total_deviation"].toArray();
         const QJsonArray totalP = analysed["total_probability"].toArray();
         const QJsonArray pattern = analysed["pattern_deviation"].toArray();
+        const QJsonArray patternP = analysed["pattern_probability"].toArray();
         ASSERT_EQ(total.size(), row.pontos.size());
         for (int i = 0; i < row.pontos.size(); ++i) {
             const int td = total[i].toString().section('%', 2, 2).toInt();
@@ -191,14 +194,23 @@ TEST_F(DemoExports, EveryExamVerifiesAndReadsBack) {
                       pattern[i].toString().section('%', 2, 2).toInt())
                 << i;
             // The class's upper bound in percent; 100 within normal limits (class 6).
-            const double cls = totalP[i].toDouble();
+            const auto bound = [](const QJsonValue& cls) {
+                return cls.toDouble() >= 6 ? 100 : cls.toDouble();
+            };
             EXPECT_EQ(Fl(*n, DCM_AgeCorrectedSensitivityDeviationProbabilityValue),
-                      cls >= 6 ? 100 : cls)
+                      bound(totalP[i]))
                 << i;
+            EXPECT_EQ(Fl(*n, DCM_GeneralizedDefectCorrectedSensitivityDeviationProbabilityValue),
+                      bound(patternP[i]))
+                << i;
+            classesApart += bound(totalP[i]) != bound(patternP[i]);
         }
     }
     // The demonstration database holds every program and these strategies.
     EXPECT_GE(covered.size(), 8u);
+    // Points whose pattern class differs from their total one, so that the two probabilities
+    // cannot stand in for each other unnoticed.
+    EXPECT_GT(classesApart, 0);
 }
 
 TEST_F(DemoExports, UidsStablePerExamUnderTheRoot) {
