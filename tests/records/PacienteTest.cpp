@@ -140,20 +140,34 @@ TEST_F(RecordsTest, RecordNumbersAreUnique) {
     EXPECT_EQ(CountRows(dm(), "PACIENTE"), 1);
 }
 
+// Record numbers far from the database's identifiers, so that the update cannot store the one
+// for the other unnoticed.
 TEST_F(RecordsTest, RefreshAfterAnUpdateStaysOnThePatient) {
     TBPaciente paciente(dm());
     for (int i = 1; i <= 3; ++i) {
-        ASSERT_TRUE(paciente.ValidatePaciente(QString::number(i), "1", QString("Pessoa %1").arg(i),
-                                              "", "01/01/1970"));
+        ASSERT_TRUE(paciente.ValidatePaciente(QString::number(100 + i), "1",
+                                              QString("Pessoa %1").arg(i), "", "01/01/1970"));
         paciente.SaveNewPaciente();
     }
     paciente.SortByNome();
-    ASSERT_TRUE(paciente.FindByNumFicha(2));
-    ASSERT_TRUE(paciente.ValidatePaciente("2", "1", "Zilda Nova", "", "01/01/1970"));
+    ASSERT_TRUE(paciente.FindByNumFicha(102));
+    const int id = paciente.GetID();
+    ASSERT_NE(id, 102);
+    ASSERT_TRUE(paciente.ValidatePaciente("102", "1", "Zilda Nova", "", "01/01/1970"));
     paciente.UpdatePaciente();
     paciente.RefreshPacientes();
-    EXPECT_EQ(paciente.GetNumFicha(), 2);
+    EXPECT_EQ(paciente.GetID(), id);
+    EXPECT_EQ(paciente.GetNumFicha(), 102);
     EXPECT_EQ(paciente.GetNome(), "Zilda Nova");
+
+    // A new record number for the same patient.
+    ASSERT_TRUE(paciente.ValidatePaciente("250", "1", "Zilda Nova", "", "01/01/1970"));
+    paciente.UpdatePaciente();
+    paciente.RefreshPacientes();
+    EXPECT_EQ(paciente.GetID(), id);
+    EXPECT_EQ(paciente.GetNumFicha(), 250);
+    EXPECT_FALSE(paciente.NumFichaLivre(250));
+    EXPECT_TRUE(paciente.NumFichaLivre(102));
 }
 
 TEST_F(RecordsTest, DailyRefreshBringsEveryAgeToTheDatabaseDate) {
