@@ -38,8 +38,8 @@ private:
     QStringList m_positional;
 };
 
-// The commands of vz800-cli. Each is one or more words ("init-db", "exam list"); later layers
-// add theirs to the same table.
+// The commands of vz800-cli. Each is one or more words ("init-db", "exam list"); each command
+// file (*Commands.cpp) adds its own through its Add...Commands function.
 class CommandTable {
 public:
     struct Command {
