@@ -15,6 +15,7 @@
 #include "records/TDNormalRef.h"
 #include "settings/TBIniSettings.h"
 #include "setup/RunIndexCalculator.h"
+#include "setup/TEscolhasNovoExame.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,19 +179,46 @@ void addDoctors(TDMVovaveruze& dm) {
     }
 }
 
+// The visit's choices made one after another as the operator makes them in the new-exam window,
+// so that its rules hold for every exam of the history (Mácula takes its own target), and the
+// exam prepared from what they hold.
+TEscolhasNovoExame choose(NewExam& exam, const Visit& v) {
+    using Lista = TEscolhasNovoExame::Lista;
+    TEscolhasNovoExame escolhas;
+    const std::pair<Lista, const char*> passos[] = {
+        {Lista::Olho, v.olho},
+        {Lista::Alvo, "Central"},
+        {Lista::Tamanho, "III"},
+        {Lista::Cor, "Branca"},
+        {Lista::Monitoramento, v.monitoramento},
+        {Lista::Programa, v.programa},
+        {Lista::Estrategia, v.estrategia},
+        {Lista::Foveal, v.foveal},
+        {Lista::Flutuacao, v.flutuacao},
+    };
+    for (const auto& [lista, texto] : passos) {
+        const QString recusa = escolhas.Escolher(lista, QString::fromUtf8(texto));
+        if (!recusa.isEmpty())
+            throw VzError(
+                QStringLiteral("%1, %2: %3")
+                    .arg(QString::fromUtf8(v.programa), QString::fromUtf8(v.estrategia), recusa));
+    }
+    exam.olho = escolhas.Texto(Lista::Olho);
+    exam.programa = escolhas.Texto(Lista::Programa);
+    exam.estrategia = escolhas.Texto(Lista::Estrategia);
+    exam.monitoramento = escolhas.Texto(Lista::Monitoramento);
+    exam.alvoFixacao = escolhas.Texto(Lista::Alvo);
+    exam.limiarFoveal = escolhas.Texto(Lista::Foveal);
+    exam.flutuacao = escolhas.Texto(Lista::Flutuacao);
+    exam.tamEstimulo = escolhas.Texto(Lista::Tamanho);
+    exam.corEstimulo = escolhas.Texto(Lista::Cor);
+    return escolhas;
+}
+
 int runVisit(TDMVovaveruze& dm, const TBIniSettings& settings, const Patient& p, int idPaciente,
              const Visit& v, std::uint64_t seed) {
     NewExam exam = NewExam::For(dm, idPaciente, QString::fromUtf8(p.medico));
-    exam.programa = QString::fromUtf8(v.programa);
-    exam.estrategia = QString::fromUtf8(v.estrategia);
-    exam.olho = QString::fromUtf8(v.olho);
-    exam.limiarFoveal = QString::fromUtf8(v.foveal);
-    exam.flutuacao = QString::fromUtf8(v.flutuacao);
-    exam.monitoramento = QString::fromUtf8(v.monitoramento);
-    exam.alvoFixacao = exam.programa == QStringLiteral("Mácula") ? QStringLiteral("Inferior Maior")
-                                                                 : QStringLiteral("Central");
-    exam.tamEstimulo = QStringLiteral("III");
-    exam.corEstimulo = QStringLiteral("Branca");
+    choose(exam, v);
     exam.FetchEarlierExam(dm, settings);
 
     const bool leftEye = exam.olho == QLatin1String("Olho Esquerdo");
@@ -228,20 +256,8 @@ void tryVisit(const TBIniSettings& settings, const Visit& v) {
     exam.nomePaciente = QStringLiteral("Ensaio");
     exam.nascimento = QDate(1960, 1, 1);
     exam.responsavel = QString::fromUtf8(kDoctors[0].nome);
-    exam.programa = QString::fromUtf8(v.programa);
-    exam.estrategia = QString::fromUtf8(v.estrategia);
-    exam.olho = QString::fromUtf8(v.olho);
-    exam.limiarFoveal = QString::fromUtf8(v.foveal);
-    exam.flutuacao = QString::fromUtf8(v.flutuacao);
-    exam.monitoramento = QString::fromUtf8(v.monitoramento);
-    exam.alvoFixacao = exam.programa == QStringLiteral("Mácula") ? QStringLiteral("Inferior Maior")
-                                                                 : QStringLiteral("Central");
-    exam.tamEstimulo = QStringLiteral("III");
-    exam.corEstimulo = QStringLiteral("Branca");
     // The fast strategies start from the full-threshold exam the history runs before them.
-    const QString estrategia = exam.estrategia;
-    if (estrategia == QStringLiteral("Limiar Rápido") ||
-        estrategia == QStringLiteral("LimiarRapido2"))
+    if (choose(exam, v).PrecisaExameAnterior())
         return;
     InProcessExam instrument(InProcessExam::Patient(PatientKind::Normal, 64,
                                                     exam.olho == QLatin1String("Olho Esquerdo")),

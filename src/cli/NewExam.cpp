@@ -13,42 +13,94 @@
 #include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 #include "setup/NovoExame.h"
+#include "setup/TEscolhasNovoExame.h"
 #include "setup/TNDataObject.h"
 
 #include <QDir>
 
 namespace {
 
-// The chosen text, or the list entry the settings name by its position.
-QString choice(const QString& chosen, Vocabulario lista, const TBIniSettings& settings,
-               TBIniSettings::Key key, const QString& what) {
-    const QStringList items = ListaVocabulario(lista);
-    if (!chosen.isEmpty()) {
-        if (!items.contains(chosen))
-            throw VzError(QStringLiteral("%1 \"%2\" não existe; as opções são: %3")
-                              .arg(what, chosen, items.join(QStringLiteral(", "))));
-        return chosen;
+using Lista = TEscolhasNovoExame::Lista;
+
+// The lists' names in the command line's messages.
+QString rotulo(Lista lista) {
+    switch (lista) {
+    case Lista::Olho:
+        return QStringLiteral("Olho");
+    case Lista::Programa:
+        return QStringLiteral("Programa");
+    case Lista::Estrategia:
+        return QStringLiteral("Estratégia");
+    case Lista::Monitoramento:
+        return QStringLiteral("Monitoramento");
+    case Lista::Alvo:
+        return QStringLiteral("Alvo de fixação");
+    case Lista::Foveal:
+        return QStringLiteral("Limiar foveal");
+    case Lista::Flutuacao:
+        return QStringLiteral("Flutuação");
+    case Lista::Cor:
+        return QStringLiteral("Cor do estímulo");
+    case Lista::Tamanho:
+        return QStringLiteral("Tamanho do estímulo");
+    case Lista::NumListas:
+        break;
     }
-    return items[SettingsRange::Whole(settings, key, 0, int(items.size()) - 1)];
+    return {};
 }
 
-// The program list's name, or "Personalizado" for a personal program, which it looks up.
-QString programName(const QString& chosen, const TBIniSettings& settings,
-                    std::optional<TProgr>& personalizado) {
+// The command line names its choices all at once, not one after another as the operator does:
+// a choice it names stands as given, as the window's DEFAULTS do, and one it leaves out keeps
+// its DEFAULTS entry. Only what the program fixes holds against both: a choice left out takes
+// it, and a named one must be it.
+void take(TEscolhasNovoExame& escolhas, Lista lista, const QString& chosen) {
+    const QString programa = escolhas.Texto(Lista::Programa);
+    const QString fixed = TEscolhasNovoExame::ExigenciaDoPrograma(programa, lista);
+    if (chosen.isEmpty()) {
+        if (!fixed.isEmpty())
+            escolhas.Mostrar(lista, fixed);
+        else if (!escolhas.ErroPadrao(lista).isEmpty())
+            throw SettingsError(escolhas.ErroPadrao(lista));
+        return;
+    }
+    if (!escolhas.Mostrar(lista, chosen))
+        throw VzError(QStringLiteral("%1 \"%2\" não existe; as opções são: %3")
+                          .arg(rotulo(lista), chosen,
+                               TEscolhasNovoExame::Itens(lista).join(QStringLiteral(", "))));
+    if (fixed.isEmpty() || chosen == fixed)
+        return;
+    if (lista == Lista::Alvo)
+        throw VzError(TEscolhasNovoExame::RecusaAlvo());
+    if (lista == Lista::Flutuacao && programa == ProgramNameFromIndex(kPersonalizado))
+        throw VzError(QStringLiteral("Programas personalizados não medem a flutuação "
+                                     "(--fluctuation Desligado)."));
+    throw VzError(
+        QStringLiteral("O programa \"%1\" exige %2 \"%3\".").arg(programa, rotulo(lista), fixed));
+}
+
+// One of the program list's names, or a personal program by its name, which it looks up.
+void takeProgram(TEscolhasNovoExame& escolhas, const QString& chosen,
+                 std::optional<TProgr>& personalizado) {
+    QString nome = chosen;
+    if (nome.isEmpty()) {
+        take(escolhas, Lista::Programa, nome);
+        nome = escolhas.Texto(Lista::Programa);
+    }
     const QStringList items = ListaVocabulario(Vocabulario::Programa);
-    if (chosen.isEmpty() || items.contains(chosen))
-        return choice(chosen, Vocabulario::Programa, settings, TBIniSettings::Program,
-                      QStringLiteral("Programa"));
+    if (items.contains(nome)) {
+        escolhas.Mostrar(Lista::Programa, nome);
+        return;
+    }
     if (!personalizado) {
         try {
-            personalizado = ProgramaPersonalizado::Procurar(ProgramaPersonalizado::Pasta(), chosen);
+            personalizado = ProgramaPersonalizado::Procurar(ProgramaPersonalizado::Pasta(), nome);
         } catch (const ProgramaPersonalizado::ProgramaNaoEncontrado& e) {
             throw VzError(QStringLiteral("Programa \"%1\" não existe; as opções são: %2, ou um "
                                          "programa personalizado pelo nome. %3")
-                              .arg(chosen, items.join(QStringLiteral(", ")), e.message()));
+                              .arg(nome, items.join(QStringLiteral(", ")), e.message()));
         }
     }
-    return ProgramNameFromIndex(kPersonalizado);
+    escolhas.Mostrar(Lista::Programa, ProgramNameFromIndex(kPersonalizado));
 }
 
 } // namespace
@@ -69,12 +121,14 @@ NewExam NewExam::For(TDMVovaveruze& dm, int idPaciente, const QString& responsav
 }
 
 void NewExam::FetchEarlierExam(TDMVovaveruze& dm, const TBIniSettings& s) {
+    TEscolhasNovoExame escolhas;
+    escolhas.Padroes(s);
+    take(escolhas, Lista::Estrategia, estrategia);
+    takeProgram(escolhas, programa, personalizado);
+    take(escolhas, Lista::Olho, olho);
     TNDataObject n;
     n.SetIdPaciente(idPaciente);
-    n.SetEstrategia(choice(estrategia, Vocabulario::Estrategia, s, TBIniSettings::Strategy,
-                           QStringLiteral("Estratégia")));
-    n.SetNomePrograma(programName(programa, s, personalizado));
-    n.SetNomeOlho(choice(olho, Vocabulario::Olho, s, TBIniSettings::Eye, QStringLiteral("Olho")));
+    escolhas.Preencher(n);
     anteriores = NovoExame::ExameAnterior(dm, n);
     // Every personal program is stored as "Personalizado": the earlier one must be this one.
     if (anteriores && personalizado)
@@ -87,49 +141,23 @@ void NewExam::FetchEarlierExam(TDMVovaveruze& dm, const TBIniSettings& s) {
 void NewExam::Prepare(const TBIniSettings& s, TEstadoExame& state, TDataObject& dados) const {
     if (responsavel.isEmpty())
         throw VzError(QStringLiteral("Favor selecionar o nome do responsável pelo exame."));
-    // The choices left out take the DEFAULTS entries, as the dialog shows them.
+    TEscolhasNovoExame escolhas;
+    escolhas.Padroes(s);
+    std::optional<TProgr> pessoal = personalizado;
+    take(escolhas, Lista::Olho, olho);
+    takeProgram(escolhas, programa, pessoal);
+    take(escolhas, Lista::Estrategia, estrategia);
+    take(escolhas, Lista::Monitoramento, monitoramento);
+    take(escolhas, Lista::Alvo, alvoFixacao);
+    take(escolhas, Lista::Foveal, limiarFoveal);
+    take(escolhas, Lista::Flutuacao, flutuacao);
+    take(escolhas, Lista::Tamanho, tamEstimulo);
+    take(escolhas, Lista::Cor, corEstimulo);
     TNDataObject n;
     n.SetIdPaciente(idPaciente);
     n.SetNomePaciente(nomePaciente);
     n.SetResponsavel(responsavel);
-    n.SetNomeOlho(choice(olho, Vocabulario::Olho, s, TBIniSettings::Eye, QStringLiteral("Olho")));
-    n.SetOlho(int(ListaVocabulario(Vocabulario::Olho).indexOf(n.GetNomeOlho())));
-    std::optional<TProgr> pessoal = personalizado;
-    n.SetNomePrograma(programName(programa, s, pessoal));
-    n.SetPrograma(NovoExame::IndicePrograma(n.GetNomePrograma()));
-    n.SetEstrategia(choice(estrategia, Vocabulario::Estrategia, s, TBIniSettings::Strategy,
-                           QStringLiteral("Estratégia")));
-    n.SetMonitoramento(choice(monitoramento, Vocabulario::Monitoramento, s,
-                              TBIniSettings::Monitoring, QStringLiteral("Monitoramento")));
-    // Choosing "Mácula" in the dialog turns the target to "Inferior Maior", and the dialog
-    // refuses any other target for it.
-    QString alvo = alvoFixacao;
-    if (alvo.isEmpty() && n.GetPrograma() == kMacula)
-        alvo = QStringLiteral("Inferior Maior");
-    n.SetAlvoFixacao(choice(alvo, Vocabulario::AlvoFixacao, s, TBIniSettings::FixationTarget,
-                            QStringLiteral("Alvo de fixação")));
-    if (n.GetPrograma() == kMacula && n.GetAlvoFixacao() != QLatin1String("Inferior Maior"))
-        throw VzError(QStringLiteral(
-            "O programa selecionado não é compatível com o alvo de fixação selecionado!"));
-    n.SetIdxLimiarFoveal(
-        int(ListaVocabulario(Vocabulario::LimiarFoveal)
-                .indexOf(choice(limiarFoveal, Vocabulario::LimiarFoveal, s,
-                                TBIniSettings::FovealThreshold, QStringLiteral("Limiar foveal")))));
-    // A personal program has no points to re-determine: the dialog turns the fluctuation off
-    // and locks it.
-    if (pessoal) {
-        if (flutuacao == QLatin1String("Ligado"))
-            throw VzError(QStringLiteral("Programas personalizados não medem a flutuação "
-                                         "(--fluctuation Desligado)."));
-        n.SetFlutuacao(QStringLiteral("Desligado"));
-    } else {
-        n.SetFlutuacao(choice(flutuacao, Vocabulario::Flutuacao, s, TBIniSettings::Fluctuation,
-                              QStringLiteral("Flutuação")));
-    }
-    n.SetTamEstimulo(choice(tamEstimulo, Vocabulario::TamEstimulo, s, TBIniSettings::StimulusSize,
-                            QStringLiteral("Tamanho do estímulo")));
-    n.SetCorEstimulo(choice(corEstimulo, Vocabulario::CorEstimulo, s, TBIniSettings::StimulusColor,
-                            QStringLiteral("Cor do estímulo")));
+    escolhas.Preencher(n);
     // No trial lens, pupil or acuity is measured from the command line.
     n.MontarLente();
     n.MontarAcuidade();

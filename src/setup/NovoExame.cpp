@@ -8,6 +8,7 @@
 #include "records/TBExame.h"
 #include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
+#include "setup/TEscolhasNovoExame.h"
 #include "setup/TNDataObject.h"
 
 #include <limits>
@@ -22,10 +23,11 @@ constexpr int kBrilhoMinimo = -500;
 constexpr int kBrilhoMaximo = 497;
 
 // A list text must be one of its items; an empty one means the list has no selection.
-void conferirLista(const QString& texto, Vocabulario lista, const QString& rotulo) {
+void conferirLista(const QString& texto, TEscolhasNovoExame::Lista lista) {
+    const QString rotulo = TEscolhasNovoExame::Rotulo(lista);
     if (texto.isEmpty())
         throw RecusaExame(QStringLiteral("Favor selecionar um item da lista \"%1\".").arg(rotulo));
-    const QStringList itens = ListaVocabulario(lista);
+    const QStringList itens = TEscolhasNovoExame::Itens(lista);
     if (!itens.contains(texto))
         throw VzError(QStringLiteral("%1 \"%2\" não existe; as opções são: %3")
                           .arg(rotulo, texto, itens.join(QStringLiteral(", "))));
@@ -63,21 +65,20 @@ void NovoExame::Preparar(TNDataObject& n, const std::optional<QStringList>& ante
     // The operator's choices, in the order the dialog has always checked them.
     if (n.GetResponsavel().isEmpty())
         throw RecusaExame(QStringLiteral("Favor selecionar o nome do responsável pelo exame."));
-    conferirLista(n.GetNomeOlho(), Vocabulario::Olho, QStringLiteral("Olho"));
-    // A personal program is chosen in its own window, after these checks.
-    if (n.GetNomePrograma() != ProgramNameFromIndex(kPersonalizado))
-        conferirLista(n.GetNomePrograma(), Vocabulario::Programa, QStringLiteral("Programa"));
-    conferirLista(n.GetEstrategia(), Vocabulario::Estrategia, QStringLiteral("Estratégia"));
-    conferirLista(n.GetMonitoramento(), Vocabulario::Monitoramento,
-                  QStringLiteral("Monitoramento de fixação"));
-    conferirLista(n.GetAlvoFixacao(), Vocabulario::AlvoFixacao, QStringLiteral("Alvo de Fixação"));
-    const QStringList foveal = ListaVocabulario(Vocabulario::LimiarFoveal);
+    using Lista = TEscolhasNovoExame::Lista;
+    conferirLista(n.GetNomeOlho(), Lista::Olho);
+    // A personal program ("Personalizado") is chosen in its own window, after these checks.
+    conferirLista(n.GetNomePrograma(), Lista::Programa);
+    conferirLista(n.GetEstrategia(), Lista::Estrategia);
+    conferirLista(n.GetMonitoramento(), Lista::Monitoramento);
+    conferirLista(n.GetAlvoFixacao(), Lista::Alvo);
+    const QStringList foveal = TEscolhasNovoExame::Itens(Lista::Foveal);
     const int idxFoveal = n.GetIdxLimiarFoveal();
     conferirLista(idxFoveal >= 0 && idxFoveal < foveal.size() ? foveal[idxFoveal] : QString(),
-                  Vocabulario::LimiarFoveal, QStringLiteral("Limiar Foveal"));
-    conferirLista(n.GetFlutuacao(), Vocabulario::Flutuacao, QStringLiteral("Flutuação"));
-    conferirLista(n.GetCorEstimulo(), Vocabulario::CorEstimulo, QStringLiteral("Cor Estimulo"));
-    conferirLista(n.GetTamEstimulo(), Vocabulario::TamEstimulo, QStringLiteral("Tamanho Estimulo"));
+                  Lista::Foveal);
+    conferirLista(n.GetFlutuacao(), Lista::Flutuacao);
+    conferirLista(n.GetCorEstimulo(), Lista::Cor);
+    conferirLista(n.GetTamEstimulo(), Lista::Tamanho);
     const int olho = int(ListaVocabulario(Vocabulario::Olho).indexOf(n.GetNomeOlho()));
     const int programa = IndicePrograma(n.GetNomePrograma());
     if (olho != n.GetOlho() || programa != n.GetPrograma())

@@ -7,7 +7,6 @@
 #include "exam/Vocabulario.h"
 #include "records/TBDate.h"
 #include "records/TBExame.h"
-#include "settings/SettingsRange.h"
 #include "settings/TBIniSettings.h"
 #include "setup/NovoExame.h"
 #include "ui/common/Controls.h"
@@ -35,31 +34,22 @@
 
 namespace {
 
-const QString kScreening = QStringLiteral("Screening");
-const QString kInferiorMaior = QStringLiteral("Inferior Maior");
-const QString kLigado = QStringLiteral("Ligado");
-const QString kDesligado = QStringLiteral("Desligado");
-
 struct DefinicaoLista {
     const char* nome;
     const char* rotulo;
-    Vocabulario vocabulario;
-    TBIniSettings::Key padrao;
 };
 
-// The lists in the order their defaults are read.
-const DefinicaoLista kListas[] = {
-    {"cbOlho", "Olho:", Vocabulario::Olho, TBIniSettings::Eye},
-    {"cbPrograma", "Programa:", Vocabulario::Programa, TBIniSettings::Program},
-    {"cbEstrategia", "Estratégia:", Vocabulario::Estrategia, TBIniSettings::Strategy},
-    {"cbMonitoramentoFixacao", "Monitoramento\nde fixação:", Vocabulario::Monitoramento,
-     TBIniSettings::Monitoring},
-    {"cbAlvoFixacao", "Alvo de Fixação:", Vocabulario::AlvoFixacao, TBIniSettings::FixationTarget},
-    {"cbLimiarFoveal", "Limiar Foveal:", Vocabulario::LimiarFoveal, TBIniSettings::FovealThreshold},
-    {"cbFlutuacao", "Flutuação:", Vocabulario::Flutuacao, TBIniSettings::Fluctuation},
-    {"cbCorEstimulo", "Cor Estimulo:", Vocabulario::CorEstimulo, TBIniSettings::StimulusColor},
-    {"cbTamanhoEstimulo", "Tamanho Estimulo:", Vocabulario::TamEstimulo,
-     TBIniSettings::StimulusSize},
+// The controls of the choices' lists, in the choices' order.
+const DefinicaoLista kListas[TEscolhasNovoExame::NumListas] = {
+    {"cbOlho", "Olho:"},
+    {"cbPrograma", "Programa:"},
+    {"cbEstrategia", "Estratégia:"},
+    {"cbMonitoramentoFixacao", "Monitoramento\nde fixação:"},
+    {"cbAlvoFixacao", "Alvo de Fixação:"},
+    {"cbLimiarFoveal", "Limiar Foveal:"},
+    {"cbFlutuacao", "Flutuação:"},
+    {"cbCorEstimulo", "Cor Estimulo:"},
+    {"cbTamanhoEstimulo", "Tamanho Estimulo:"},
 };
 
 QComboBox* lista(QWidget* parent, const char* nome) {
@@ -87,6 +77,11 @@ QString zeroLente() {
 TNovoExame::TNovoExame(CurrentObjects& objects, QWidget* parent)
     : QDialog(parent), m_objects(objects) {
     montarTela();
+    m_escolhas.AoMudar([this](Lista lista) { mostrar(lista); });
+    m_escolhas.AoRecusar([](const QString& motivo) {
+        MessageService::current().show(motivo, QStringLiteral("Erro"), MessageService::Buttons::Ok,
+                                       MessageService::Icon::None);
+    });
 }
 
 TNovoExame::~TNovoExame() = default;
@@ -108,13 +103,13 @@ void TNovoExame::montarTela() {
         grade->addWidget(m_listas[std::size_t(i)], i + 1, 1);
     }
 
-    // Only the operator's own choices run the rules: a selection made in code is shown as it
+    // Only the operator's own choices reach the rules: a selection made in code is shown as it
     // stands, whatever the rules would make of it.
-    connect(m_listas[Estrategia], &QComboBox::activated, this,
-            Guarded(this, &TNovoExame::estrategiaEscolhida));
-    connect(m_listas[Programa], &QComboBox::activated, this,
-            Guarded(this, &TNovoExame::programaEscolhido));
-    connect(m_listas[Alvo], &QComboBox::activated, this, Guarded(this, &TNovoExame::alvoEscolhido));
+    for (int i = 0; i < NumListas; ++i) {
+        const auto lista = Lista(i);
+        connect(m_listas[std::size_t(i)], &QComboBox::activated, this,
+                [this, lista](int indice) { RunGuarded([&] { escolhido(lista, indice); }); });
+    }
 
     auto* corpo = new QHBoxLayout;
     corpo->addLayout(grade);
@@ -244,10 +239,8 @@ void TNovoExame::preencherListas() {
     for (int i = 0; i < NumListas; ++i) {
         QComboBox* c = m_listas[std::size_t(i)];
         c->clear();
-        c->addItems(ListaVocabulario(kListas[i].vocabulario));
         // Personal programs are offered last; OK then opens their chooser.
-        if (i == Programa)
-            c->addItem(ProgramNameFromIndex(kPersonalizado));
+        c->addItems(TEscolhasNovoExame::Itens(Lista(i)));
         c->setCurrentIndex(-1);
         c->setEnabled(true);
     }
@@ -257,18 +250,7 @@ void TNovoExame::preencherListas() {
 // number, or names no entry, leaves its own list without a selection and is reported with its
 // file, section, key and accepted range; the other lists still get theirs.
 void TNovoExame::selecionarPadroes() {
-    const TBIniSettings& settings = m_objects.Settings();
-    QStringList ruins;
-    for (int i = 0; i < NumListas; ++i) {
-        QComboBox* c = m_listas[std::size_t(i)];
-        int indice = -1;
-        try {
-            indice = SettingsRange::Whole(settings, kListas[i].padrao, 0, c->count() - 1);
-        } catch (const SettingsError& e) {
-            ruins << e.message();
-        }
-        c->setCurrentIndex(indice);
-    }
+    const QStringList ruins = m_escolhas.Padroes(m_objects.Settings());
     if (!ruins.isEmpty())
         MessageService::error(
             QStringLiteral("Valores padrão inválidos:\n%1").arg(ruins.join(QLatin1Char('\n'))),
@@ -289,59 +271,17 @@ void TNovoExame::limparMedidas() {
         (m_dados.*set)(QString());
 }
 
-void TNovoExame::selecionar(QComboBox* lista, const QString& texto) {
-    lista->setCurrentIndex(lista->findText(texto, Qt::MatchExactly));
+void TNovoExame::mostrar(Lista lista) {
+    QComboBox* c = m_listas[std::size_t(lista)];
+    c->setCurrentIndex(m_escolhas.Indice(lista));
+    c->setEnabled(!m_escolhas.Travada(lista));
 }
 
-QString TNovoExame::texto(Lista l) const {
-    return m_listas[std::size_t(l)]->currentText();
-}
-
-// The rules between the choices
-
-void TNovoExame::estrategiaEscolhida() {
-    QComboBox* foveal = m_listas[Foveal];
-    QComboBox* flutuacao = m_listas[Flutuacao];
-    const QString estrategia = texto(Estrategia);
-    if (estrategia == kScreening) {
-        selecionar(foveal, kDesligado);
-        selecionar(flutuacao, kDesligado);
-        foveal->setEnabled(false);
-        flutuacao->setEnabled(false);
-    } else if (estrategia == QLatin1String("LimiarRapido2")) {
-        selecionar(foveal, kDesligado);
-        foveal->setEnabled(false);
-    } else {
-        selecionar(foveal, kLigado);
-        selecionar(flutuacao, kLigado);
-        foveal->setEnabled(true);
-        flutuacao->setEnabled(true);
-    }
-}
-
-void TNovoExame::programaEscolhido() {
-    QComboBox* flutuacao = m_listas[Flutuacao];
-    const QString programa = texto(Programa);
-    if (programa == ProgramNameFromIndex(kMacula)) {
-        selecionar(m_listas[Alvo], kInferiorMaior);
-    } else if (programa == ProgramNameFromIndex(kPersonalizado) ||
-               texto(Estrategia) == kScreening) {
-        selecionar(flutuacao, kDesligado);
-        flutuacao->setEnabled(false);
-    } else {
-        selecionar(flutuacao, kLigado);
-        flutuacao->setEnabled(true);
-    }
-}
-
-void TNovoExame::alvoEscolhido() {
-    if (texto(Programa) != ProgramNameFromIndex(kMacula) || texto(Alvo) == kInferiorMaior)
-        return;
-    MessageService::current().show(
-        QStringLiteral(
-            "O programa selecionado não é compatível com o alvo de fixação selecionado!"),
-        QStringLiteral("Erro"), MessageService::Buttons::Ok, MessageService::Icon::None);
-    selecionar(m_listas[Alvo], kInferiorMaior);
+// The rules are the choices' own; a refused choice is told through the message service and the
+// list shows again what the choices hold.
+void TNovoExame::escolhido(Lista lista, int indice) {
+    m_escolhas.Escolher(lista, indice);
+    mostrar(lista);
 }
 
 // The measurements
@@ -389,19 +329,8 @@ void TNovoExame::acuidadeVisual() {
 void TNovoExame::coletar() {
     TNDataObject& n = m_dados;
     n.SetResponsavel(m_cbNomeResponsavel->currentText());
-    n.SetOlho(m_listas[Olho]->currentIndex());
-    n.SetNomeOlho(texto(Olho));
-    n.SetPrograma(NovoExame::IndicePrograma(texto(Programa)));
     // A list left without a selection stays empty, for the check to name it.
-    n.SetNomePrograma(texto(Programa).isEmpty() ? QString()
-                                                : ProgramNameFromIndex(n.GetPrograma()));
-    n.SetEstrategia(texto(Estrategia));
-    n.SetMonitoramento(texto(Monitoramento));
-    n.SetAlvoFixacao(texto(Alvo));
-    n.SetFlutuacao(texto(Flutuacao));
-    n.SetIdxLimiarFoveal(m_listas[Foveal]->currentIndex());
-    n.SetTamEstimulo(texto(Tamanho));
-    n.SetCorEstimulo(texto(Cor));
+    m_escolhas.Preencher(n);
     n.MontarLente();
     n.MontarAcuidade();
     TBDate hoje;

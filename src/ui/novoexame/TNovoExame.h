@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/TEscolhasNovoExame.h"
 #include "setup/TNDataObject.h"
 
 #include <QDialog>
@@ -47,30 +48,18 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    enum Lista {
-        Olho,
-        Programa,
-        Estrategia,
-        Monitoramento,
-        Alvo,
-        Foveal,
-        Flutuacao,
-        Cor,
-        Tamanho,
-        NumListas
-    };
+    using Lista = TEscolhasNovoExame::Lista;
+    static constexpr int NumListas = TEscolhasNovoExame::NumListas;
 
     void montarTela();
     QWidget* montarMedidas();
     void preencherListas();
     void selecionarPadroes();
     void limparMedidas();
-    static void selecionar(QComboBox* lista, const QString& texto);
-    QString texto(Lista lista) const;
-
-    void estrategiaEscolhida();
-    void programaEscolhido();
-    void alvoEscolhido();
+    // The list as the choices hold it: its entry and whether it is locked.
+    void mostrar(Lista lista);
+    // The operator's choice, handed to the choices.
+    void escolhido(Lista lista, int indice);
     void lenteEnsaio();
     void diametroPupilar();
     void acuidadeVisual();
@@ -80,6 +69,8 @@ private:
     void coletar();
 
     CurrentObjects& m_objects;
+    // The lists' choices and the rules between them; the lists only show them.
+    TEscolhasNovoExame m_escolhas;
     TNDataObject m_dados;
     TNDataObject m_preparado;
     int m_numFicha = 0;
