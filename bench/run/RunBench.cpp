@@ -9,6 +9,7 @@
 #include "records/NormalRefFile.h"
 #include "records/TextLines.h"
 #include "settings/TBIniSettings.h"
+#include "setup/NovoExame.h"
 #include "setup/RunIndexCalculator.h"
 
 #include <QCoreApplication>
@@ -114,8 +115,7 @@ void BM_Accuracy(benchmark::State& state) {
     home();
     const QString estrategia = QString::fromUtf8(kStrategies[state.range(0)]);
     const PatientKind kind = kPatients[state.range(1)];
-    const bool fast = estrategia == QStringLiteral("Limiar Rápido") ||
-                      estrategia == QLatin1String("LimiarRapido2");
+    const bool fast = NovoExame::EstrategiaRapida(estrategia);
     double error = 0, absolute = 0, points = 0, presentations = 0;
     for (auto _ : state) {
         for (int k = 0; k < kSeeds; ++k) {
