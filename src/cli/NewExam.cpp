@@ -51,11 +51,16 @@ QString rotulo(Lista lista) {
 
 // The command line names its choices all at once, not one after another as the operator does:
 // a choice it names stands as given, as the window's DEFAULTS do, and one it leaves out keeps
-// its DEFAULTS entry. Only what the program fixes holds against both: a choice left out takes
-// it, and a named one must be it.
+// its DEFAULTS entry. What the program or the strategy fixes holds against both, as it does for
+// the operator: a choice left out takes it, and a named one must be it. A Screening exam with
+// a foveal phase would store a seen/not-seen mark as the foveal threshold.
 void take(TEscolhasNovoExame& escolhas, Lista lista, const QString& chosen) {
     const QString programa = escolhas.Texto(Lista::Programa);
-    const QString fixed = TEscolhasNovoExame::ExigenciaDoPrograma(programa, lista);
+    const QString estrategia = escolhas.Texto(Lista::Estrategia);
+    const QString fixedByProgram = TEscolhasNovoExame::ExigenciaDoPrograma(programa, lista);
+    const QString fixed = !fixedByProgram.isEmpty()
+                              ? fixedByProgram
+                              : TEscolhasNovoExame::ExigenciaDaEstrategia(estrategia, lista);
     if (chosen.isEmpty()) {
         if (!fixed.isEmpty())
             escolhas.Mostrar(lista, fixed);
@@ -74,6 +79,9 @@ void take(TEscolhasNovoExame& escolhas, Lista lista, const QString& chosen) {
     if (lista == Lista::Flutuacao && programa == ProgramNameFromIndex(kPersonalizado))
         throw VzError(QStringLiteral("Programas personalizados não medem a flutuação "
                                      "(--fluctuation Desligado)."));
+    if (fixedByProgram.isEmpty())
+        throw VzError(QStringLiteral("A estratégia \"%1\" exige %2 \"%3\".")
+                          .arg(estrategia, rotulo(lista), fixed));
     throw VzError(
         QStringLiteral("O programa \"%1\" exige %2 \"%3\".").arg(programa, rotulo(lista), fixed));
 }
