@@ -49,12 +49,15 @@ def read_drawing(text):
 
 
 def read_graphviz(dot):
-    """Every target's direct links, and which nodes are executables (build tools such as moc)."""
+    """Every target's direct links, and which nodes a target depends on without linking them:
+    executables (build tools such as moc) and the families whose precompiled headers a layer
+    reuses (vz800_pch_*)."""
     shapes = dict(re.findall(r'"node\d+" \[ label = "([^"]+)", shape = (\w+) \];', dot))
     links = {}
     for source, target in re.findall(r"// (\S+) -> (\S+)$", dot, re.M):
         links.setdefault(source, set()).add(target)
-    tools = {name for name, shape in shapes.items() if shape == "egg"}
+    tools = {name for name, shape in shapes.items()
+             if shape == "egg" or name.startswith("vz800_pch_")}
     return links, tools
 
 
