@@ -10,6 +10,7 @@
 #include "gl/GLOffscreen.h"
 #include "records/TBExame.h"
 #include "records/TDNormalRef.h"
+#include "reports/StoredExam.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,13 +33,7 @@ QSize MapSize(const CommandArgs& args) {
 }
 
 ExamMapInput ReadExam(TBExame& exame, const QSize& size) {
-    ExamMapInput exam;
-    exam.pointLines = exame.GetFileXYZ();
-    exam.program = exame.GetPrograma();
-    exam.strategy = exame.GetEstrategia();
-    exam.eye = exame.GetOlho();
-    exam.stimulusSize = exame.GetTamEstimulo();
-    exam.age = exame.GetIdade();
+    ExamMapInput exam = MapInputOf(ReadExamMapColumns(exame));
     exam.size = size;
     return exam;
 }

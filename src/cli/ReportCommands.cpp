@@ -17,9 +17,6 @@
 
 namespace {
 
-// The viewer's panel, whose pictures the report prints.
-const QSize kPanel(480, 380);
-
 std::optional<int> LayoutOption(const CommandArgs& args) {
     if (!args.Has("--layout"))
         return std::nullopt;
@@ -79,30 +76,18 @@ PrintChoice ChooseMap(const TExamMapData& exam, std::optional<PrintChoice> asked
     return choice;
 }
 
-ExamMapInput MapInput(const TExamMapData& exam) {
-    ExamMapInput input;
-    input.pointLines = exam.pontos;
-    input.program = exam.programa;
-    input.strategy = exam.estrategia;
-    input.eye = exam.olho;
-    input.stimulusSize = exam.tamanhoEstimulo;
-    input.age = exam.IdadeAnos();
-    input.size = kPanel;
-    return input;
-}
-
 QImage MapPicture(const TExamMapData& exam, const ReportMap& map) {
     if (!PrintsMap(exam, map.choice))
         return {};
     if (map.choice == PrintChoice::Points)
-        return PaintPointsMap(MapInput(exam));
+        return PaintPointsMap(MapInputOf(exam));
     GLMapView view;
     view.colourMode = map.choice == PrintChoice::Grey     ? TBGLCanvas::kGrey
                       : map.choice == PrintChoice::Colour ? TBGLCanvas::kColour
                                                           : map.reliefColourMode;
     view.viewMode = map.choice == PrintChoice::Relief ? GLMapScene::kView3D : GLMapScene::kView2D;
     ProgramMapCapture capture;
-    return capture.Capture(exam.pontos, exam.programa, exam.olho, view, kPanel);
+    return capture.Capture(exam.pontos, exam.programa, exam.olho, view, kMapPanelSize);
 }
 
 int report(const CommandArgs& args, QTextStream& out) {
@@ -127,7 +112,7 @@ int report(const CommandArgs& args, QTextStream& out) {
     ReportMap map;
     map.choice = ChooseMap(exam, asked);
     map.picture = MapPicture(exam, map);
-    const QImage numeric = PaintNumericMap(MapInput(exam));
+    const QImage numeric = PaintNumericMap(MapInputOf(exam));
     ReportLayouts layouts(db.dm());
     TqrReport& filled = ComposeExamReport(layouts, exam, numeric, map);
     if (messages.shown > 0)

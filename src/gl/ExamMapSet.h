@@ -12,6 +12,9 @@
 class GLOffscreen;
 class NormalRefSource;
 
+// The map viewer's panel, the size its maps are designed for and the reports print.
+inline constexpr QSize kMapPanelSize{480, 380};
+
 // Every map of one stored exam, painted as the map viewer and the statistical report paint
 // them: the numeric map, the points map, the grey, colour and 3-D OpenGL maps, and for an
 // exam of the statistical report the total and pattern deviation numbers and probabilities.
@@ -22,7 +25,7 @@ struct ExamMapInput {
     QString eye;
     QString stimulusSize;
     int age = 0;
-    QSize size{480, 380}; // the viewer's map panel
+    QSize size = kMapPanelSize;
     // The numbers' font in points at 96 dots per inch; a map drawn larger on screen takes a
     // larger one.
     int fontSize = 8;

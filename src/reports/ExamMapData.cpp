@@ -10,6 +10,17 @@ int TExamMapData::IdadeAnos() const {
     return TryStrToInt(idade, years) ? years : 0;
 }
 
+ExamMapInput MapInputOf(const TExamMapData& exam) {
+    ExamMapInput input;
+    input.pointLines = exam.pontos;
+    input.program = exam.programa;
+    input.strategy = exam.estrategia;
+    input.eye = exam.olho;
+    input.stimulusSize = exam.tamanhoEstimulo;
+    input.age = exam.IdadeAnos();
+    return input;
+}
+
 TReportData ReportDataOf(const TExamMapData& exam) {
     TReportData data;
     data.nome = exam.nomePaciente;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gl/ExamMapSet.h"
 #include "reports/ReportData.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ struct TExamMapData {
     // The age as a number for the deviation maps (0 when the text is not one).
     int IdadeAnos() const;
 };
+
+// What the map painters need of the exam, for a map of the viewer's panel size.
+ExamMapInput MapInputOf(const TExamMapData& exam);
 
 // The 27 report values, in the report's order, from the exam the viewer shows.
 TReportData ReportDataOf(const TExamMapData& exam);

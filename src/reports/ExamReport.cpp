@@ -1,8 +1,8 @@
 #include "reports/ExamReport.h"
 
-#include "records/TDNormalRef.h"
 #include "core/VzError.h"
 #include "gl/ExamMapSet.h"
+#include "records/TDNormalRef.h"
 #include "reports/ExamMapData.h"
 #include "reports/MapScale.h"
 
@@ -24,19 +24,8 @@ int ScaleKind(const ReportMap& map) {
     return 1;
 }
 
-ExamMapInput MapInput(const TExamMapData& exam) {
-    ExamMapInput input;
-    input.pointLines = exam.pontos;
-    input.program = exam.programa;
-    input.strategy = exam.estrategia;
-    input.eye = exam.olho;
-    input.stimulusSize = exam.tamanhoEstimulo;
-    input.age = exam.IdadeAnos();
-    return input;
-}
-
 void PutDeviationMaps(TqrRelatorio2& layout, TDMVovaveruze& dm, const TExamMapData& exam) {
-    const ExamMapInput input = MapInput(exam);
+    const ExamMapInput input = MapInputOf(exam);
     // Each map computes its deviations afresh from the database's norms.
     const auto map = [&](DeviationMap kind, bool probability) {
         return PaintDeviationMap(input, kind, probability, std::make_unique<TDNormalRef>(dm));

@@ -41,14 +41,25 @@ std::uint8_t Byte(int value) {
 
 } // namespace
 
+TExamMapData ReadExamMapColumns(TBExame& exame) {
+    TExamMapData d;
+    d.idade = QString::number(exame.GetIdade());
+    d.olho = exame.GetOlho();
+    d.tamanhoEstimulo = exame.GetTamEstimulo();
+    d.pontos = exame.GetFileXYZ();
+    d.programa = exame.GetPrograma();
+    d.estrategia = exame.GetEstrategia();
+    return d;
+}
+
 StoredExamView ReadStoredExam(TDMVovaveruze& dm, TBExame& exame) {
     if (!exame.HasCurrentExame())
         throw VzError(QStringLiteral("Não há exame selecionado"));
     StoredExamView view;
+    view.data = ReadExamMapColumns(exame);
     TExamMapData& d = view.data;
     const Paciente paciente = ReadPaciente(dm, exame.GetIDPaciente());
     d.nomePaciente = paciente.nome;
-    d.idade = QString::number(exame.GetIdade());
     d.dataHora = exame.GetData().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
                  exame.GetHora().toString(QStringLiteral("hh:mm:ss"));
     d.responsavel = exame.GetNomeMedico();
@@ -59,7 +70,6 @@ StoredExamView ReadStoredExam(TDMVovaveruze& dm, TBExame& exame) {
     d.lenteEnsaio = QStringLiteral("Esf: ") + FloatToStr(d.esferico) + QStringLiteral(" Cil: ") +
                     FloatToStr(d.cilindrico) + QStringLiteral(" Eixo: ") +
                     QString::number(Nearest(d.eixo));
-    d.olho = exame.GetOlho();
     d.acuidade = exame.GetAcuidade();
     d.limiarFoveal = exame.GetLimiarFoveal();
     d.perdaFixacao = exame.GetPF();
@@ -69,13 +79,9 @@ StoredExamView ReadStoredExam(TDMVovaveruze& dm, TBExame& exame) {
     d.duracao = exame.GetDuracao().toString(QStringLiteral("hh:mm:ss"));
     d.diametroPupilar = exame.GetDiamPup();
     d.totalPontos = exame.GetTotalPontos();
-    d.tamanhoEstimulo = exame.GetTamEstimulo();
     d.corEstimulo = exame.GetCorEstimulo();
     d.diagnostico = TextLines::Split(exame.GetDiagnostico());
     d.observacao = TextLines::Split(exame.GetObservacao());
-    d.pontos = exame.GetFileXYZ();
-    d.programa = exame.GetPrograma();
-    d.estrategia = exame.GetEstrategia();
 
     const QDateTime updated = exame.GetDataAtualizacao();
     view.normSet = NormSetSelector::forStoredExam(

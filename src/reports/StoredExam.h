@@ -16,6 +16,10 @@ struct StoredExamView {
     QString normSet;
 };
 
+// The columns of the current exam of exame that its maps need (point list, program, strategy,
+// eye, stimulus size, age), read alone: no patient, no indices.
+TExamMapData ReadExamMapColumns(TBExame& exame);
+
 // Reads the current exam of exame. Raises VzError when there is no current exam and
 // DatabaseError when the database fails; a failure of the indices is reported as the index
 // computation reports it ("ERRO") and leaves them at -1.

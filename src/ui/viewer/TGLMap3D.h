@@ -37,7 +37,7 @@ public:
     enum ViewMode { kView2D = 2, kView3D = 3, kViewNumeric = 4, kViewPoints = 5 };
     // The map kind, also the OpenGL colour mode: 0 numeric, 1 grey, 2 colour, 3 points.
     enum MapKind { kNumeric = 0, kGrey = 1, kColour = 2, kPoints = 3 };
-    static constexpr QSize kPanelSize{480, 380};
+    static constexpr QSize kPanelSize = kMapPanelSize;
 
     // reports: the program's two layouts; helpFile: FILES/Help (empty: the application folder's
     // help/index.html).
@@ -182,7 +182,6 @@ void LoadStoredExam(TGLMap3D& viewer, TDMVovaveruze& dm, TBExame& exame);
 // viewer; a points map that cannot be drawn is reported and left out.
 void SetExamMapImages(TGLMap3D& viewer, const TExamMapData& data);
 
-struct ExamMapInput;
 // What the map painters need of data, for a map of that size (its numbers larger on a map
 // larger than the panel's designed size).
 ExamMapInput MapInputOf(const TExamMapData& data, QSize size);

@@ -15,13 +15,7 @@
 // A stored exam opened in the viewer, as the exam browser's "Mapas" does.
 
 ExamMapInput MapInputOf(const TExamMapData& data, QSize size) {
-    ExamMapInput input;
-    input.pointLines = data.pontos;
-    input.program = data.programa;
-    input.strategy = data.estrategia;
-    input.eye = data.olho;
-    input.stimulusSize = data.tamanhoEstimulo;
-    input.age = data.IdadeAnos();
+    ExamMapInput input = MapInputOf(data);
     input.size = size;
     // The numbers grow with the map, from the panel's designed size up.
     input.fontSize = std::max(input.fontSize, int(Nearest(input.fontSize * double(size.height()) /
