@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ibase.h>
 #include <unistd.h>
 
 namespace {
@@ -63,36 +62,6 @@ bool refusedLogin(const QString& output) {
                            Qt::CaseInsensitive);
 }
 
-// Whether the database opens for the administrator, and the engine's text when it does not.
-bool attaches(const QString& database, QString* why) {
-    FirebirdClient::PrepareEnvironment();
-    const QByteArray name = database.toUtf8();
-    const QByteArray user = FirebirdClient::UserName().toUtf8();
-    QString text;
-    for (const QString& password : FirebirdClient::Passwords()) {
-        const QByteArray pass = password.toUtf8();
-        QByteArray dpb;
-        dpb.append(char(isc_dpb_version1));
-        dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
-        dpb.append(char(isc_dpb_password)).append(char(pass.size())).append(pass);
-        ISC_STATUS_ARRAY status;
-        isc_db_handle db = 0;
-        if (!isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.data())) {
-            isc_detach_database(status, &db);
-            return true;
-        }
-        char buffer[1024];
-        const ISC_STATUS* p = status;
-        QStringList parts;
-        while (fb_interpret(buffer, sizeof buffer, &p))
-            parts << QString::fromUtf8(buffer);
-        text = parts.join(QStringLiteral(" - "));
-    }
-    if (why)
-        *why = text;
-    return false;
-}
-
 // Opens the database as the program does (password fall-back, schema, every dataset).
 void requireOpens(const QString& database) {
     Collector collector;
@@ -112,11 +81,6 @@ void requireOpens(const QString& database) {
                           .trimmed());
 }
 
-void dropOnServer(const QString& database) {
-    for (const QString& password : FirebirdClient::Passwords())
-        FirebirdClient::DropDatabase(database, password);
-}
-
 void requireBackupFile(const QString& backupFile) {
     if (!QFileInfo(backupFile).isFile())
         throw VzError(QStringLiteral("Arquivo de backup não encontrado: %1").arg(backupFile));
@@ -124,7 +88,7 @@ void requireBackupFile(const QString& backupFile) {
 
 void requireNoOtherProgram(const QString& database) {
     QString why;
-    if (!attaches(database, &why) && FirebirdClient::IsInUseByAnotherProcess(why))
+    if (!FirebirdClient::Attaches(database, &why) && FirebirdClient::IsInUseByAnotherProcess(why))
         throw VzError(QStringLiteral("O banco de dados %1 está aberto por outro programa nesta "
                                      "estação. Feche o outro programa e tente novamente.")
                           .arg(database));
@@ -255,7 +219,7 @@ void DatabaseBackup::restoreInto(const QString& backupFile, const QString& datab
     // which would be somebody else's database.
     if (isRemote(database)) {
         if (!result.output.contains(QLatin1String("exists"), Qt::CaseInsensitive))
-            dropOnServer(database);
+            FirebirdClient::DropDatabaseAnyPassword(database);
     } else {
         QFile::remove(database);
     }
@@ -267,7 +231,7 @@ void DatabaseBackup::RestoreNew(const QString& backupFile, const QString& databa
     requireTool();
     requireBackupFile(backupFile);
     const bool remote = isRemote(database);
-    if (remote ? attaches(database, nullptr) : QFileInfo::exists(database))
+    if (remote ? FirebirdClient::Attaches(database) : QFileInfo::exists(database))
         throw VzError(QStringLiteral("O banco de dados %1 já existe.").arg(database));
     if (!remote && !QFileInfo(database).absoluteDir().exists())
         throw VzError(
@@ -277,7 +241,7 @@ void DatabaseBackup::RestoreNew(const QString& backupFile, const QString& databa
         requireOpens(database);
     } catch (const VzError&) {
         if (remote)
-            dropOnServer(database);
+            FirebirdClient::DropDatabaseAnyPassword(database);
         else
             QFile::remove(database);
         throw;

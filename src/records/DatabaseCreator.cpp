@@ -133,9 +133,7 @@ QString createEmpty(const DatabaseLocation& location) {
 void fill(const QString& connectionName, const DatabaseLocation& location, const QString& password,
           const QList<NormalRefFile::Row>& norms) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
-    db.setDatabaseName(location.ConnectionString());
-    db.setUserName(FirebirdClient::UserName());
-    db.setPassword(password);
+    FirebirdClient::SetLogin(db, location.ConnectionString(), password);
     if (!db.open())
         throw DatabaseError(QStringLiteral("Não foi possível abrir o banco criado"),
                             db.lastError());
@@ -176,8 +174,7 @@ void CreateDatabase(const QString& path, const QString& normsFile) {
 void DropDatabase(const QString& path) {
     FirebirdClient::PrepareEnvironment();
     const DatabaseLocation location = DatabaseLocation::Parse(path, AppHome::path());
-    for (const QString& password : FirebirdClient::Passwords())
-        FirebirdClient::DropDatabase(location.ConnectionString(), password);
+    FirebirdClient::DropDatabaseAnyPassword(location.ConnectionString());
     if (!location.IsRemote())
         QFile::remove(location.LocalFile());
 }

@@ -3,6 +3,7 @@
 #include "records/DatabaseError.h"
 
 #include <QDir>
+#include <QSqlDatabase>
 #include <ibase.h>
 #include <mutex>
 #include <unistd.h>
@@ -21,6 +22,20 @@ QString statusText(const ISC_STATUS* status) {
 QByteArray quoted(const QString& text) {
     QString t = text;
     return "'" + t.replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8() + "'";
+}
+
+// Attaches as the administrator with that password; on a refusal status holds the engine's
+// reasons.
+bool attach(ISC_STATUS* status, isc_db_handle* db, const QString& connection,
+            const QString& password) {
+    const QByteArray name = connection.toUtf8();
+    const QByteArray user = FirebirdClient::UserName().toUtf8();
+    const QByteArray pass = password.toUtf8();
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
+    dpb.append(char(isc_dpb_password)).append(char(pass.size())).append(pass);
+    return !isc_attach_database(status, 0, name.constData(), db, short(dpb.size()), dpb.data());
 }
 
 } // namespace
@@ -48,6 +63,29 @@ void PrepareEnvironment() {
     });
 }
 
+void SetLogin(QSqlDatabase& db, const QString& connection, const QString& password) {
+    db.setDatabaseName(connection);
+    db.setUserName(UserName());
+    db.setPassword(password);
+}
+
+bool Attaches(const QString& connection, QString* why) {
+    PrepareEnvironment();
+    QString text;
+    for (const QString& password : Passwords()) {
+        ISC_STATUS_ARRAY status;
+        isc_db_handle db = 0;
+        if (attach(status, &db, connection, password)) {
+            isc_detach_database(status, &db);
+            return true;
+        }
+        text = statusText(status);
+    }
+    if (why)
+        *why = text;
+    return false;
+}
+
 void CreateEmptyDatabase(const QString& connection, const QString& password) {
     PrepareEnvironment();
     const QByteArray sql = "CREATE DATABASE " + quoted(connection) + " USER " + quoted(UserName()) +
@@ -65,19 +103,17 @@ void CreateEmptyDatabase(const QString& connection, const QString& password) {
 
 void DropDatabase(const QString& connection, const QString& password) {
     PrepareEnvironment();
-    const QByteArray name = connection.toUtf8();
-    const QByteArray user = UserName().toUtf8();
-    const QByteArray pass = password.toUtf8();
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
-    dpb.append(char(isc_dpb_password)).append(char(pass.size())).append(pass);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
-    if (isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.data()))
+    if (!attach(status, &db, connection, password))
         return;
     if (isc_drop_database(status, &db))
         isc_detach_database(status, &db);
+}
+
+void DropDatabaseAnyPassword(const QString& connection) {
+    for (const QString& password : Passwords())
+        DropDatabase(connection, password);
 }
 
 bool IsInUseByAnotherProcess(const QString& engineText) {

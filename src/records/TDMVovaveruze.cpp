@@ -90,9 +90,7 @@ QList<TDataSet*> TDMVovaveruze::openOrder() {
 bool TDMVovaveruze::tryOpen(const QString& connection, const QString& password) {
     QSqlDatabase db = Database();
     db.close();
-    db.setDatabaseName(connection);
-    db.setUserName(FirebirdClient::UserName());
-    db.setPassword(password);
+    FirebirdClient::SetLogin(db, connection, password);
     return db.open();
 }
 

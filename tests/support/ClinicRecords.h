@@ -83,11 +83,9 @@ inline QStringList Rows(const QString& database) {
     QStringList rows;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", name);
-        db.setDatabaseName(database);
-        db.setUserName(FirebirdClient::UserName());
         bool open = false;
         for (const QString& password : FirebirdClient::Passwords()) {
-            db.setPassword(password);
+            FirebirdClient::SetLogin(db, database, password);
             if ((open = db.open()))
                 break;
         }
