@@ -32,16 +32,6 @@ void TDMedico::RefreshMedicos() {
     m_browse.Open();
 }
 
-bool TDMedico::GotoID(int id) {
-    m_browse.First();
-    while (!m_browse.Eof()) {
-        if (id != 0 && m_browse.AsInteger("ID") == id)
-            return true;
-        m_browse.Next();
-    }
-    return false;
-}
-
 int TDMedico::GetIDByNome(const QString& nome) {
     m_operation.SetSQL(QStringLiteral("SELECT * FROM Medico WHERE nome = :name"));
     m_operation.SetParam("name", nome);

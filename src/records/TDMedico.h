@@ -17,7 +17,7 @@ public:
     void UpdateMedico(int id, const QString& nome, const QString& crm);
     void DeleteMedico(int id);
     void RefreshMedicos();
-    bool GotoID(int id);
+    bool GotoID(int id) { return m_browse.GotoID(id); }
     int GetIDByNome(const QString& nome);
     bool MedicoSemPacientes(int idMedico);
 

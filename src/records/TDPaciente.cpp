@@ -108,17 +108,6 @@ void TDPaciente::RefreshPacientes() {
     GotoID(id);
 }
 
-bool TDPaciente::GotoID(int id) {
-    m_browse.First();
-    // Without that patient the list is left on its last row.
-    while (!m_browse.Eof()) {
-        if (id != 0 && m_browse.AsInteger("ID") == id)
-            return true;
-        m_browse.Next();
-    }
-    return false;
-}
-
 bool TDPaciente::NumFichaLivre(int numFicha) {
     m_operation.SetSQL(QStringLiteral("SELECT * FROM Paciente WHERE numFicha = :numFicha"));
     m_operation.SetParam("numFicha", numFicha);

@@ -36,7 +36,7 @@ public:
     void RefreshPacientes();
     // Stands on the patient with that ID in the list as it is; false, on the last row, when
     // the list lacks it.
-    bool GotoID(int id);
+    bool GotoID(int id) { return m_browse.GotoID(id); }
     bool NumFichaLivre(int numFicha);
 
     TDataSet& Browse() const { return m_browse; }

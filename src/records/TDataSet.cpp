@@ -239,6 +239,16 @@ bool TDataSet::MoveTo(int row) {
     return true;
 }
 
+bool TDataSet::GotoID(int id) {
+    First();
+    while (!Eof()) {
+        if (id != 0 && AsInteger(QStringLiteral("ID")) == id)
+            return true;
+        Next();
+    }
+    return false;
+}
+
 int TDataSet::fieldIndex(const QString& name) const {
     const auto it = m_fieldIndex.constFind(name.toUpper());
     if (it == m_fieldIndex.constEnd())

@@ -65,6 +65,9 @@ public:
     int RecNo() const { return m_current; }
     // Moves to a row; stays on the last row when the result is shorter. False without rows.
     bool MoveTo(int row);
+    // Walks from the first row to the one whose ID column is id (never for id 0); false, on the
+    // last row, when the result lacks it.
+    bool GotoID(int id);
     TBookmark GetBookmark() const { return m_current; }
     void GotoBookmark(TBookmark bookmark) { MoveTo(bookmark); }
 
