@@ -7,8 +7,6 @@
 #include "ClinicalFields.h"
 #include "TempDatabase.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -52,12 +50,7 @@ int SaveExam(TDMVovaveruze& dm, int patient, const QString& program, const QStri
 
 void MakeExams(Exams& exams) {
     TDMVovaveruze& dm = exams.db.DataModule();
-    TBMedico medico(dm);
-    medico.ValidateMedico("Dra. Ana", "");
-    medico.SaveNewMedico();
-    TBPaciente paciente(dm);
-    paciente.ValidatePaciente("7", "1", "Maria Teste", "", "25/06/1964");
-    const int patient = paciente.SaveNewPaciente();
+    const int patient = exams.db.SavePeople({"Dra. Ana", "", "7", "Maria Teste", "", "25/06/1964"});
     exams.statistical = SaveExam(dm, patient, "Central 30º", "III", "C30.txt");
     exams.relief = SaveExam(dm, patient, "Central 24º", "V", "C24OD.txt");
     // The embedded engine lets one process at a time open the file.

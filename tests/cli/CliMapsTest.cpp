@@ -6,8 +6,6 @@
 #include "TempDatabase.h"
 #include "maps/TBMapNumerico.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 
 #include <QDir>
 #include <QImage>
@@ -33,14 +31,8 @@ protected:
                  const QStringList& points,
                  const std::function<void(TValoresExame&)>& change = nullptr) {
         db.Reconnect();
-        if (patient == 0) {
-            TBMedico medico(db.DataModule());
-            medico.ValidateMedico("Dra. Ana", "");
-            medico.SaveNewMedico();
-            TBPaciente paciente(db.DataModule());
-            paciente.ValidatePaciente("7", "1", "Maria", "", "25/06/1964");
-            patient = paciente.SaveNewPaciente();
-        }
+        if (patient == 0)
+            patient = db.SavePeople({"Dra. Ana", "", "7", "Maria", "", "25/06/1964"});
         TValoresExame v;
         v.idPaciente = patient;
         v.idade = 60;

@@ -6,8 +6,6 @@
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,14 +26,8 @@ class CliReportTest : public ::testing::Test {
 protected:
     int SaveExam(const Exam& e) {
         db.Reconnect();
-        if (patient == 0) {
-            TBMedico medico(db.DataModule());
-            medico.ValidateMedico("Dra. Ana", "");
-            medico.SaveNewMedico();
-            TBPaciente paciente(db.DataModule());
-            paciente.ValidatePaciente("7", "1", "Maria Teste", "", "25/06/1964");
-            patient = paciente.SaveNewPaciente();
-        }
+        if (patient == 0)
+            patient = db.SavePeople({"Dra. Ana", "", "7", "Maria Teste", "", "25/06/1964"});
         TValoresExame v;
         v.idPaciente = patient;
         v.idade = 60;

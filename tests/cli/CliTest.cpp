@@ -115,12 +115,7 @@ TEST_F(CliTest, RecordsAreAddedThroughTheirValidation) {
 
 TEST_F(CliTest, ExamsAreListedAndShownColumnByColumn) {
     db.Reconnect();
-    TBMedico medico(db.DataModule());
-    ASSERT_TRUE(medico.ValidateMedico("Dra. Ana", ""));
-    medico.SaveNewMedico();
-    TBPaciente paciente(db.DataModule());
-    ASSERT_TRUE(paciente.ValidatePaciente("7", "1", "Maria", "", "25/06/1950"));
-    const int idPaciente = paciente.SaveNewPaciente();
+    const int idPaciente = db.SavePeople({"Dra. Ana", "", "7", "Maria", "", "25/06/1950"});
     const TValoresExame v = ExameExemplo(idPaciente, "Dra. Ana");
     TBExame exame(db.DataModule());
     exame.SetExame(v, {});

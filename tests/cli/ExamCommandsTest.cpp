@@ -3,8 +3,6 @@
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 #include "records/TDataSet.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +15,9 @@ class ExamCommandsTest : public ::testing::Test {
 protected:
     ExamCommandsTest() {
         TDMVovaveruze& dm = db.DataModule();
-        TBMedico medico(dm);
-        EXPECT_TRUE(medico.ValidateMedico("Dra. Ana", ""));
-        medico.SaveNewMedico();
-        TBPaciente paciente(dm);
+        db.SaveDoctor("Dra. Ana");
         for (const char* nome : {"Maria Conceição", "João Batista"}) {
-            EXPECT_TRUE(paciente.ValidatePaciente(QString::number(ids.size() + 7), "1", nome, "",
-                                                  "25/06/1950"));
-            const int id = paciente.SaveNewPaciente();
+            const int id = db.SavePatient(QString::number(ids.size() + 7), nome, "25/06/1950");
             TBExame exame(dm);
             exame.SetExame(ExameExemplo(id, "Dra. Ana"), {});
             ids << exame.SaveExame();

@@ -8,8 +8,6 @@
 #include "cli/NoticeTally.h"
 #include "core/Convert.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 #include "records/TextLines.h"
 
 #include <QDir>
@@ -31,14 +29,8 @@ QStringList examRun(const QString& db, int patient, const QString& doctor, QStri
 
 TEST(ExamRunCommand, RefusesWhatTheNewExamWindowRefuses) {
     TempDatabase db;
-    TDMVovaveruze& dm = db.DataModule();
-    TBMedico medico(dm);
-    ASSERT_TRUE(medico.ValidateMedico("Dra. Ana", ""));
-    medico.SaveNewMedico();
-    TBPaciente paciente(dm);
-    ASSERT_TRUE(paciente.ValidatePaciente("1", "1", "Rui Costa", "", "01/02/1960"));
-    const int id = paciente.SaveNewPaciente();
-    dm.DisconnectDatabase();
+    const int id = db.SavePeople({"Dra. Ana", "", "1", "Rui Costa", "", "01/02/1960"});
+    db.DataModule().DisconnectDatabase();
 
     const QStringList c30 = {"--program", "Central 30º", "--eye", "Olho Direito"};
     // Two personal programs of one name, and one of its own.
@@ -113,14 +105,8 @@ TEST(ExamRunCommand, RefusesWhatTheNewExamWindowRefuses) {
 // settings file, the section, the key and what is accepted there, and nothing is saved.
 TEST(ExamRunCommand, SettingsThatCannotRunAnExamSayWhereAndWhat) {
     TempDatabase db;
-    TDMVovaveruze& dm = db.DataModule();
-    TBMedico medico(dm);
-    ASSERT_TRUE(medico.ValidateMedico("Dra. Ana", ""));
-    medico.SaveNewMedico();
-    TBPaciente paciente(dm);
-    ASSERT_TRUE(paciente.ValidatePaciente("1", "1", "Rui Costa", "", "01/02/1960"));
-    const int id = paciente.SaveNewPaciente();
-    dm.DisconnectDatabase();
+    const int id = db.SavePeople({"Dra. Ana", "", "1", "Rui Costa", "", "01/02/1960"});
+    db.DataModule().DisconnectDatabase();
     const QString ini = db.Home().settingsPath();
     const QString shipped = QString::fromLatin1(db.Home().readBytes("VZ800.ini"));
     const auto replaced = [&](const char* from, const char* to) {

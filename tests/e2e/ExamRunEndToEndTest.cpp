@@ -61,10 +61,8 @@ struct SimEnd {
 class Lane {
 public:
     explicit Lane(const Case& c) : m_case(c), m_link(m_db.Home().file("work/tty")) {
-        EndToEnd::SavePeople(
-            m_db.DataModule(),
-            {kDoctor, "5271104-2", "7", "Paciente de Teste", "12345678901", "05/05/1960"},
-            m_paciente);
+        m_paciente = m_db.SavePeople(
+            {kDoctor, "5271104-2", "7", "Paciente de Teste", "12345678901", "05/05/1960"});
         // The command line works on the file alone.
         m_db.DataModule().DisconnectDatabase();
     }

@@ -129,8 +129,7 @@ struct Mostrado {
 class JanelaExameEndToEnd : public ::testing::Test {
 protected:
     JanelaExameEndToEnd() : m_link(db.Home().file("work/ttyJanela")) {
-        EndToEnd::SavePeople(db.DataModule(), {kMedica, "7731", "31", kPaciente, "", "14/03/1957"},
-                             m_idPaciente);
+        m_idPaciente = db.SavePeople({kMedica, "7731", "31", kPaciente, "", "14/03/1957"});
         EXPECT_TRUE(db.DataModule().CommitAndReopenAll());
         // The window opens the line the settings name, as at a clinic.
         TBIniSettings::WriteKey(db.Home().settingsPath(), "Str", false, m_link, "SerialPort",

@@ -74,8 +74,7 @@ TEST(Termination, ExamRunIsCancelledAndNothingSaved) {
         SCOPED_TRACE(sig.name);
         TempDatabase db;
         int id = 0;
-        ASSERT_NO_FATAL_FAILURE(EndToEnd::SavePeople(
-            db.DataModule(), {"Dra. Ana", "", "1", "Rui Costa", "", "01/02/1960"}, id));
+        ASSERT_NO_THROW(id = db.SavePeople({"Dra. Ana", "", "1", "Rui Costa", "", "01/02/1960"}));
         db.DataModule().DisconnectDatabase();
 
         const QString home = db.Home().path();

@@ -4,7 +4,6 @@
 #include "exam/PointListText.h"
 #include "records/DatabaseError.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
 #include "records/TBPaciente.h"
 #include "records/TBPertence.h"
 
@@ -13,14 +12,9 @@ namespace {
 class ExameTest : public RecordsTest {
 protected:
     void SetUp() override {
-        TBMedico medico(dm());
-        ASSERT_TRUE(medico.ValidateMedico("Dra. Helena", "CRM-1"));
-        helena = medico.SaveNewMedico();
-        TBPaciente paciente(dm());
-        ASSERT_TRUE(paciente.ValidatePaciente("101", "1", "Maria Silva", "", "25/06/1950"));
-        maria = paciente.SaveNewPaciente();
-        ASSERT_TRUE(paciente.ValidatePaciente("102", "1", "José Sousa", "", "10/07/1960"));
-        jose = paciente.SaveNewPaciente();
+        helena = db.SaveDoctor("Dra. Helena", "CRM-1");
+        maria = db.SavePatient("101", "Maria Silva", "25/06/1950");
+        jose = db.SavePatient("102", "José Sousa", "10/07/1960");
     }
 
     TValoresExame Exame(int idPaciente, const QStringList& pontos = {"3%3%31", "-3%3%30%28"}) {

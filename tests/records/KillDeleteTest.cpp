@@ -5,8 +5,6 @@
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 #include "records/TDataSet.h"
 
 #include <QProcess>
@@ -18,12 +16,8 @@ class KillDeleteTest : public ::testing::Test {
 protected:
     KillDeleteTest() {
         TDMVovaveruze& dm = db.DataModule();
-        TBMedico medico(dm);
-        EXPECT_TRUE(medico.ValidateMedico("Dra. Helena", "52123456"));
-        medico.SaveNewMedico();
-        TBPaciente paciente(dm);
-        EXPECT_TRUE(paciente.ValidatePaciente("101", "1", "Maria Silva", "", "25/06/1950"));
-        const int idPaciente = paciente.SaveNewPaciente();
+        const int idPaciente =
+            db.SavePeople({"Dra. Helena", "52123456", "101", "Maria Silva", "", "25/06/1950"});
         for (int i = 0; i < 2; ++i) {
             TBExame exame(dm);
             exame.SetExame(ExameExemplo(idPaciente, "Dra. Helena"), {});

@@ -7,7 +7,6 @@
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
 #include "records/FirebirdClient.h"
-#include "records/TBMedico.h"
 #include "records/TDataSet.h"
 #include "records/TextLines.h"
 
@@ -101,11 +100,7 @@ KilledRun killedRun(const QString& home, const QString& path, int firstRecord, i
 TEST(KillSaveTest, ASaveKilledAtAnyMomentLeavesWholeRecordsAndAValidDatabase) {
     ScriptedMessageService messages;
     TempDatabase db;
-    {
-        TBMedico medico(db.DataModule());
-        ASSERT_TRUE(medico.ValidateMedico("Dra. Helena", "52123456"));
-        medico.SaveNewMedico();
-    }
+    db.SaveDoctor("Dra. Helena", "52123456");
     db.DataModule().DisconnectDatabase();
 
     // The first run measures how long one patient and exam take; the kills then fall at

@@ -4,7 +4,6 @@
 #include "records/PatientReader.h"
 #include "records/ProgressionReader.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
 #include "records/TBPaciente.h"
 
 #include <functional>
@@ -14,14 +13,9 @@ namespace {
 class RecordReadersTest : public RecordsTest {
 protected:
     void SetUp() override {
-        TBMedico medico(dm());
-        ASSERT_TRUE(medico.ValidateMedico("Dra. Helena", "CRM-1"));
-        medico.SaveNewMedico();
-        TBPaciente paciente(dm());
-        ASSERT_TRUE(paciente.ValidatePaciente("101", "1", "Maria Silva", "", "25/06/1950"));
-        maria = paciente.SaveNewPaciente();
-        ASSERT_TRUE(paciente.ValidatePaciente("102", "1", "José Sousa", "", "10/07/1960"));
-        jose = paciente.SaveNewPaciente();
+        db.SaveDoctor("Dra. Helena", "CRM-1");
+        maria = db.SavePatient("101", "Maria Silva", "25/06/1950");
+        jose = db.SavePatient("102", "José Sousa", "10/07/1960");
     }
 
     int Save(int idPaciente, QDate data, QTime hora, const QString& programa = "Central 30º",

@@ -1,13 +1,8 @@
 #pragma once
 
-// What the end-to-end tests share: the doctor and the patient an exam is run for, saved in the
-// test's embedded database; the strict simulator serving a pseudo-terminal in the test's home;
-// and the written rules of the full-threshold staircase, from which those tests work out every
-// saved threshold without help from the engine.
-
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
-#include "records/TDMVovaveruze.h"
+// What the end-to-end tests share: the strict simulator serving a pseudo-terminal in the test's
+// home, and the written rules of the full-threshold staircase, from which those tests work out
+// every saved threshold without help from the engine.
 
 #include <QFile>
 #include <QPoint>
@@ -23,27 +18,6 @@
 #include <vector>
 
 namespace EndToEnd {
-
-// The doctor and the patient of an exam.
-struct People {
-    QString doctor;
-    QString crm;
-    QString ficha;
-    QString patient;
-    QString cpf;
-    QString birth;
-};
-
-// Saves both in the database; patientId receives the patient's id.
-inline void SavePeople(TDMVovaveruze& dm, const People& people, int& patientId) {
-    TBMedico medico(dm);
-    ASSERT_TRUE(medico.ValidateMedico(people.doctor, people.crm));
-    medico.SaveNewMedico();
-    TBPaciente paciente(dm);
-    ASSERT_TRUE(
-        paciente.ValidatePaciente(people.ficha, "1", people.patient, people.cpf, people.birth));
-    patientId = paciente.SaveNewPaciente();
-}
 
 // vz800-sim serving a pseudo-terminal, strict: the first protocol violation ends it with status
 // 3 and names itself on standard error. Ended when this goes, if it still runs.

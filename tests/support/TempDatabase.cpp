@@ -2,6 +2,8 @@
 
 #include "core/VzError.h"
 #include "records/DatabaseCreator.h"
+#include "records/TBMedico.h"
+#include "records/TBPaciente.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -64,6 +66,26 @@ void TempDatabase::Reconnect() {
     if (result != 0)
         throw std::runtime_error("cannot reconnect to the test database: " +
                                  std::to_string(result));
+}
+
+int TempDatabase::SaveDoctor(const QString& name, const QString& crm) {
+    TBMedico medico(*m_dm);
+    if (!medico.ValidateMedico(name, crm))
+        throw std::runtime_error("doctor refused: " + medico.MotivoRecusa().toStdString());
+    return medico.SaveNewMedico();
+}
+
+int TempDatabase::SavePatient(const QString& ficha, const QString& name, const QString& birth,
+                              const QString& cpf) {
+    TBPaciente paciente(*m_dm);
+    if (!paciente.ValidatePaciente(ficha, QStringLiteral("1"), name, cpf, birth))
+        throw std::runtime_error("patient refused: " + paciente.MotivoRecusa().toStdString());
+    return paciente.SaveNewPaciente();
+}
+
+int TempDatabase::SavePeople(const People& people) {
+    SaveDoctor(people.doctor, people.crm);
+    return SavePatient(people.ficha, people.patient, people.birth, people.cpf);
 }
 
 bool FirebirdServerListening() {

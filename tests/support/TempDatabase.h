@@ -30,6 +30,22 @@ public:
     // Closes and reopens the data module, as a restart of the program would.
     void Reconnect();
 
+    // A doctor and the patient of an exam (birth "dd/mm/yyyy").
+    struct People {
+        QString doctor;
+        QString crm;
+        QString ficha;
+        QString patient;
+        QString cpf;
+        QString birth;
+    };
+    // Save through the data module as the registration screens do; what those would refuse
+    // throws. Each gives the new ID (SavePeople, the patient's).
+    int SaveDoctor(const QString& name, const QString& crm = {});
+    int SavePatient(const QString& ficha, const QString& name, const QString& birth,
+                    const QString& cpf = {});
+    int SavePeople(const People& people);
+
 private:
     TempHome m_home;
     QString m_path;

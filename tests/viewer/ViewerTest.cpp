@@ -4,8 +4,6 @@
 #include "gl/GLMapScene.h"
 #include "gl/GLOffscreen.h"
 #include "records/TBExame.h"
-#include "records/TBMedico.h"
-#include "records/TBPaciente.h"
 #include "reports/MapScale.h"
 #include "ui/common/THelpViewer.h"
 
@@ -440,13 +438,8 @@ TEST_F(ViewerTest, ThePreviewShowsTheReportOnOneSheet) {
 
 // The viewer filled as the exam browser fills it, from a stored exam.
 TEST_F(ViewerTest, AStoredExamOpensWithItsPatientDoctorAndFreshIndices) {
-    TBMedico medico(db.DataModule());
-    medico.ValidateMedico("Dr. Paulo Lima", "");
-    medico.SaveNewMedico();
-    TBPaciente paciente(db.DataModule());
-    paciente.ValidatePaciente("12", "1", "Helena Prado", "", "25/06/1964");
     TValoresExame v;
-    v.idPaciente = paciente.SaveNewPaciente();
+    v.idPaciente = db.SavePeople({"Dr. Paulo Lima", "", "12", "Helena Prado", "", "25/06/1964"});
     v.idade = 59;
     v.nomeMedico = "Dr. Paulo Lima";
     v.data = QDate(2024, 6, 10);
