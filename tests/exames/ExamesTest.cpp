@@ -1,4 +1,5 @@
 #include "ExamesFixture.h"
+#include "Screenshots.h"
 
 #include "records/TBExame.h"
 #include "records/TDMVovaveruze.h"
@@ -13,7 +14,6 @@
 #include "ui/exames/TfrmDiagObs.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -384,14 +384,9 @@ TEST_F(ExamesTest, HelpOpensEachWindowsTopic) {
 // Saves a PNG of the browser, the search and the editor into the folder that VZ800_SCREENSHOTS
 // names, for a person to look at. Without the variable it does nothing.
 TEST_F(ExamesTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
-    QDir().mkpath(folder);
-    const auto save = [&folder](QWidget& w, const char* name) {
-        const QString path = folder + "/" + name + ".png";
-        EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
-    };
+    const ScreenshotFolder shots;
+    SKIP_WITHOUT_SCREENSHOTS(shots);
+    const auto save = [&shots](QWidget& w, const char* name) { EXPECT_TRUE(shots.Save(w, name)); };
     TfrmExames& b = Abrir(0);
     save(b, "exames");
     {

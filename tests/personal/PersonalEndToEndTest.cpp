@@ -8,13 +8,13 @@
 #include "EndToEnd.h"
 #include "GuiDriver.h"
 #include "QtPrinters.h"
+#include "Screenshots.h"
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
 #include "core/Clock.h"
 #include "records/TBExame.h"
 #include "ui/personal/TfrmNovoProgPersonal.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -81,9 +81,8 @@ TEST(PersonalEndToEnd, ADrawnProgramOf100PointsIsExaminedSavedAndMapped) {
     ClockScope clockScope(clock);
     TempDatabase db;
     int paciente = 0;
-    ASSERT_NO_FATAL_FAILURE(EndToEnd::SavePeople(
-        db.DataModule(),
-        {kDoctor, "5271104-2", "7", "Paciente de Teste", "12345678901", "05/05/1960"}, paciente));
+    ASSERT_NO_THROW(paciente = db.SavePeople({kDoctor, "5271104-2", "7", "Paciente de Teste",
+                                              "12345678901", "05/05/1960"}));
     db.DataModule().DisconnectDatabase();
     const QString home = db.Home().path();
 
@@ -178,9 +177,6 @@ TEST(PersonalEndToEnd, ADrawnProgramOf100PointsIsExaminedSavedAndMapped) {
         for (int x = 0; x < numerico.width(); ++x)
             escuros += qGray(numerico.pixel(x, y)) < 128;
     EXPECT_GT(escuros, 100 * 10); // the axes and a hundred numbers of a few pixels each
-    const QString pasta2 = qEnvironmentVariable("VZ800_SCREENSHOTS");
-    if (!pasta2.isEmpty()) {
-        QDir().mkpath(pasta2);
-        numerico.save(pasta2 + "/personalizado-numerico.png");
-    }
+    if (const ScreenshotFolder shots; shots.IsSet())
+        numerico.save(shots.File("personalizado-numerico"));
 }

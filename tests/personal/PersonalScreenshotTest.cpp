@@ -1,4 +1,5 @@
 #include "PersonalFixture.h"
+#include "Screenshots.h"
 #include "ui/personal/TfrmNovoProgPersonal.h"
 #include "ui/personal/TfrmProgPersonal.h"
 
@@ -8,21 +9,7 @@ using namespace GuiDriver;
 
 // Saves PNGs of the editor and the chooser into the folder VZ800_SCREENSHOTS names, for a
 // person to look at. Without the variable it does nothing.
-class PersonalScreenshotTest : public PersonalTest {
-protected:
-    void SetUp() override {
-        folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
-        QDir().mkpath(folder);
-    }
-    void Save(QWidget& window, const QString& name) {
-        Show(window);
-        const QString path = folder + "/" + name + ".png";
-        ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
-    }
-    QString folder;
-};
+class PersonalScreenshotTest : public ScreenshotFixture<PersonalTest> {};
 
 TEST_F(PersonalScreenshotTest, TheEditorAndTheChooser) {
     {

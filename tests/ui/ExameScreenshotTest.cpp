@@ -1,11 +1,11 @@
 #include "ExameFixture.h"
+#include "Screenshots.h"
 
 #include "ui/exame/TfrmExameAndamento.h"
 #include "ui/exames/TfrmExames.h"
 #include "ui/novoexame/TNovoExame.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,22 +16,13 @@ using Answer = MessageService::Answer;
 // the exam browser after the save, into the folder that VZ800_SCREENSHOTS names, for a person to
 // look at; the windows take the size of the screen they are on. Without the variable it does
 // nothing.
-class ExameScreenshotTest : public ExameTest {
+class ExameScreenshotTest : public ScreenshotFixture<ExameTest> {
 protected:
-    void SetUp() override {
-        folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
-        QDir().mkpath(folder);
-    }
-
+    // The windows here are on the screen already: what is pending is drawn, nothing more.
     void Save(QWidget& window, const QString& name) {
         QCoreApplication::processEvents();
-        const QString path = folder + "/" + name + ".png";
-        ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
+        ASSERT_TRUE(shots.Save(window, name));
     }
-
-    QString folder;
 };
 
 TEST_F(ExameScreenshotTest, TheNewExamAndTheExamWindows) {

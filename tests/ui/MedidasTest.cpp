@@ -1,4 +1,5 @@
 #include "GuiDriver.h"
+#include "Screenshots.h"
 #include "ScriptedMessageService.h"
 #include "core/Convert.h"
 #include "settings/TBIniSettings.h"
@@ -11,7 +12,6 @@
 #include "ui/medidas/TLenteEnsaio.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -446,10 +446,8 @@ TEST_F(MedidasDialogTest, HelpButtonsOpenTheirTopics) {
 
 // Saves the three dialogs as an operator fills them, into the folder VZ800_SCREENSHOTS names.
 TEST_F(MedidasDialogTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
-    QDir().mkpath(folder);
+    const ScreenshotFolder shots;
+    SKIP_WITHOUT_SCREENSHOTS(shots);
     std::unique_ptr<TBLentes> lentes;
     TLenteEnsaio lente(lentes, settings);
     Show(lente);
@@ -457,11 +455,11 @@ TEST_F(MedidasDialogTest, Screenshots) {
     Type(lente, "edtCilOD", "-0.50");
     Type(lente, "edtEixoOD", "180");
     Click(lente, "chkTransporCilindro");
-    EXPECT_TRUE(lente.grab().save(folder + "/lente-ensaio.png"));
+    EXPECT_TRUE(shots.Save(lente, "lente-ensaio"));
     TDiametroPupilar pupila(settings);
     Show(pupila);
     Type(pupila, "txtDiametroOD", "3.5");
-    EXPECT_TRUE(pupila.grab().save(folder + "/diametro-pupilar.png"));
+    EXPECT_TRUE(shots.Save(pupila, "diametro-pupilar"));
     TBAcuidadeVisual acuidade;
     TAcuidadeVisual acuidadeDlg(acuidade, settings);
     Show(acuidadeDlg);
@@ -469,5 +467,5 @@ TEST_F(MedidasDialogTest, Screenshots) {
     Type(acuidadeDlg, "txtAcuidadeOD", "20/25");
     // The free item's new caption widens it at the next layout pass.
     QCoreApplication::processEvents();
-    EXPECT_TRUE(acuidadeDlg.grab().save(folder + "/acuidade-visual.png"));
+    EXPECT_TRUE(shots.Save(acuidadeDlg, "acuidade-visual"));
 }

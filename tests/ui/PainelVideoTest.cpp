@@ -1,5 +1,6 @@
 #include "GuiDriver.h"
 #include "RecordingChannel.h"
+#include "Screenshots.h"
 #include "ScriptedMessageService.h"
 #include "SyntheticFrameSource.h"
 #include "settings/TBIniSettings.h"
@@ -8,7 +9,6 @@
 #include "video/TVGrabber_CP.h"
 #include "video/VideoDevices.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -242,20 +242,18 @@ TEST_F(PainelVideoTest, StoppingFreesTheMonitor) {
 // The panel with a synthetic eye, with the picture hidden, and without a camera, into the
 // folder VZ800_SCREENSHOTS names.
 TEST_F(PainelVideoTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
-    QDir().mkpath(folder);
+    const ScreenshotFolder shots;
+    SKIP_WITHOUT_SCREENSHOTS(shots);
     painel.Iniciar(settings, devices);
     devices.source->Deliver();
-    EXPECT_TRUE(painel.grab().save(folder + "/monitor-camera.png"));
+    EXPECT_TRUE(shots.Save(painel, "monitor-camera"));
     Click(painel, "spbOnOff");
-    EXPECT_TRUE(painel.grab().save(folder + "/monitor-desligado.png"));
+    EXPECT_TRUE(shots.Save(painel, "monitor-desligado"));
     Click(painel, "spbOnOff");
     devices.cameras = 0;
     painel.Iniciar(settings, devices);
-    EXPECT_TRUE(painel.grab().save(folder + "/monitor-sem-camera.png"));
+    EXPECT_TRUE(shots.Save(painel, "monitor-sem-camera"));
     settings.Set(TBIniSettings::BoardType, "1");
     painel.Iniciar(settings);
-    EXPECT_TRUE(painel.grab().save(folder + "/monitor-placa.png"));
+    EXPECT_TRUE(shots.Save(painel, "monitor-placa"));
 }

@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "UiFixture.h"
 
 #include "settings/TBIniSettings.h"
@@ -10,30 +11,13 @@
 #include "ui/shell/TfrmAguarde.h"
 #include "ui/shell/TfrmLocalizarDB.h"
 
-#include <QDir>
 #include <QEnterEvent>
 
 using namespace GuiDriver;
 
 // Saves a PNG of every window of the shell, with the demo rows, into the folder that
 // VZ800_SCREENSHOTS names, for a person to look at. Without the variable it does nothing.
-class ScreenshotTest : public UiTest {
-protected:
-    void SetUp() override {
-        folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
-        QDir().mkpath(folder);
-    }
-
-    void Save(QWidget& window, const QString& name) {
-        Show(window);
-        const QString path = folder + "/" + name + ".png";
-        ASSERT_TRUE(window.grab().save(path)) << path.toStdString();
-    }
-
-    QString folder;
-};
+class ScreenshotTest : public ScreenshotFixture<UiTest> {};
 
 TEST_F(ScreenshotTest, EveryWindowOfTheShell) {
     TfrmAbertura main(objects);

@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "ToolsFixture.h"
 #include "app/StartUp.h"
 #include "records/TBDadosClinica.h"
@@ -362,13 +363,11 @@ TEST_F(ToolsTest, TheMainWindowsTitleAreaOpensTheAboutWindowFromStartUp) {
 // Saves a PNG of each tools window into the folder that VZ800_SCREENSHOTS names, for a person
 // to look at. Without the variable it does nothing.
 TEST_F(ToolsTest, Screenshots) {
-    const QString pasta = qEnvironmentVariable("VZ800_SCREENSHOTS");
-    if (pasta.isEmpty())
-        GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
-    QDir().mkpath(pasta);
+    const ScreenshotFolder shots;
+    SKIP_WITHOUT_SCREENSHOTS(shots);
     auto salvar = [&](QWidget& janela, const QString& nome) {
         Show(janela);
-        ASSERT_TRUE(janela.grab().save(pasta + "/" + nome + ".png"));
+        ASSERT_TRUE(shots.Save(janela, nome));
     };
     TBDadosClinica(dm()).InsertDadosClinica("Clínica Visão Clara", "Rua das Flores, 120",
                                             TwoHalves(90, 60), "Recife/PE", "(81) 3222-1000");

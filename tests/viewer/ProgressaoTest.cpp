@@ -4,6 +4,7 @@
 
 #include "CliProcess.h"
 #include "PdfProbe.h"
+#include "Screenshots.h"
 #include "ScriptedFileChooser.h"
 #include "ViewerFixture.h"
 #include "records/TBExame.h"
@@ -11,7 +12,6 @@
 #include "ui/progressao/TfrmProgressao.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -69,7 +69,7 @@ TEST(ViewerProgressao, ExportAndProgressionOfTheGlaucoma) {
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.contains(file));
 
-    const QString folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
+    const ScreenshotFolder shots;
     const QString pdf = home.file("progressao.pdf");
     QString tendencia;
     {
@@ -80,12 +80,11 @@ TEST(ViewerProgressao, ExportAndProgressionOfTheGlaucoma) {
                 EXPECT_EQ(Find<QComboBox>(w, "cbOlho").currentText(), "Olho Direito");
                 tendencia = Find<QLabel>(w, "lblTendencia").text();
                 EXPECT_GE(w.Result().exams.size(), 3u);
-                if (!folder.isEmpty()) {
-                    QDir().mkpath(folder);
-                    w.grab().save(folder + "/progressao-janela.png");
+                if (shots.IsSet()) {
+                    shots.Save(w, "progressao-janela");
                     ProgressaoPagina::Render({"José Carlos Pereira", "Olho Direito", "Central 30º"},
                                              w.Result(), 6)
-                        .save(folder + "/progressao-pagina.png");
+                        .save(shots.File("progressao-pagina"));
                 }
                 files.answers.push_back(pdf);
                 Click(w, "btnSalvarPdf");

@@ -3,12 +3,12 @@
 // VZ800_SCREENSHOTS names, for a person to look at. Without the variable it does nothing.
 #include "CliProcess.h"
 #include "PdfProbe.h"
+#include "Screenshots.h"
 #include "ViewerFixture.h"
 #include "records/TBDadosClinica.h"
 #include "records/TBExame.h"
 #include "records/TDMVovaveruze.h"
 
-#include <QDir>
 #include <QPainter>
 
 namespace {
@@ -49,10 +49,8 @@ QImage Logo() {
 } // namespace
 
 TEST(ViewerScreenshots, DemonstrationExams) {
-    const QString folder = qEnvironmentVariable("VZ800_SCREENSHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set VZ800_SCREENSHOTS to a folder to save the screenshots";
-    QDir().mkpath(folder);
+    const ScreenshotFolder shots;
+    SKIP_WITHOUT_SCREENSHOTS(shots);
     ScriptedMessageService messages;
     TempHome home;
     const CliResult demo = Cli(home.path(), {"init-db", "DEMO.FDB", "--demo"});
@@ -87,7 +85,7 @@ TEST(ViewerScreenshots, DemonstrationExams) {
                                "Campinas / SP", "(19) 3232-4545");
     ReportLayouts layouts(dm);
     PagePrinter pages;
-    pages.folder = folder;
+    pages.folder = shots.Path();
     for (auto it = exams.cbegin(); it != exams.cend(); ++it) {
         TBExame exame(dm);
         ASSERT_TRUE(exame.SelectExame(it.value()));
@@ -98,7 +96,7 @@ TEST(ViewerScreenshots, DemonstrationExams) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
         const auto save = [&](const QString& view) {
             QTest::qWait(50);
-            ASSERT_TRUE(viewer.grab().save(folder + "/viewer-" + it.key() + "-" + view + ".png"));
+            ASSERT_TRUE(shots.Save(viewer, "viewer-" + it.key() + "-" + view));
         };
         save("numerico");
         pages.name = "relatorio-" + it.key();
