@@ -21,16 +21,7 @@ public:
     void End() { m_ending = true; }
     bool Ending() const { return m_ending; }
     Answer show(const QString& text, const QString& caption, Buttons buttons, Icon icon) override {
-        if (!m_ending)
-            return m_boxes.show(text, caption, buttons, icon);
-        switch (buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::YesNo:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
-        }
+        return m_ending ? CautiousAnswer(buttons) : m_boxes.show(text, caption, buttons, icon);
     }
 
 private:

@@ -15,6 +15,17 @@ void MessageService::install(MessageService* service) {
     g_installed = service;
 }
 
+MessageService::Answer MessageService::CautiousAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 void MessageService::inform(const QString& text, const QString& caption) {
     current().show(text, caption, Buttons::Ok, Icon::Information);
 }
@@ -30,14 +41,7 @@ bool MessageService::askYesNo(const QString& text, const QString& caption) {
 MessageService::Answer StderrMessageService::show(const QString& text, const QString& caption,
                                                   Buttons buttons, Icon) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-    switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::YesNo:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
-    }
+    return CautiousAnswer(buttons);
 }
 
 MessageServiceScope::MessageServiceScope(MessageService& service) : m_previous(g_installed) {

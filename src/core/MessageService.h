@@ -23,7 +23,12 @@ public:
     // Shorthands.
     static void inform(const QString& text, const QString& caption = QStringLiteral("Informação"));
     static void error(const QString& text, const QString& caption = QStringLiteral("ERRO"));
-    static bool askYesNo(const QString& text, const QString& caption = QStringLiteral("Informação"));
+    static bool askYesNo(const QString& text,
+                         const QString& caption = QStringLiteral("Informação"));
+
+    // The answer of a box nobody is there to read: Ok to a plain message, No to a yes/no
+    // question, Cancel to the rest.
+    static Answer CautiousAnswer(Buttons buttons);
 };
 
 // Writes each message to standard error as "caption: text".

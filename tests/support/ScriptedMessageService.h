@@ -36,14 +36,14 @@ public:
         if (answers.empty()) {
             ADD_FAILURE() << "unscripted question: \"" << text.toStdString() << "\" ("
                           << caption.toStdString() << ")";
-            return cautious(buttons);
+            return CautiousAnswer(buttons);
         }
         const Answer a = answers.front();
         answers.pop_front();
         if (!offers(buttons, a)) {
             ADD_FAILURE() << "the scripted answer " << int(a) << " is not a button of \""
                           << text.toStdString() << "\"";
-            return cautious(buttons);
+            return CautiousAnswer(buttons);
         }
         return a;
     }
@@ -73,9 +73,6 @@ private:
             return a == Answer::Retry || a == Answer::Cancel;
         }
         return false;
-    }
-    static Answer cautious(Buttons buttons) {
-        return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
     }
 
     MessageServiceScope m_scope;
