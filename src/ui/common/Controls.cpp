@@ -1,5 +1,6 @@
 #include "ui/common/Controls.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,4 +37,13 @@ QHBoxLayout* ButtonRow(const QList<QPushButton*>& actions, const QList<QPushButt
     for (QPushButton* b : right)
         row->addWidget(b);
     return row;
+}
+
+DialogButtons NewDialogButtons(QDialog* dialog, const QString& okText) {
+    auto* ok = NewButton(dialog, "btnOk", okText);
+    auto* cancelar = NewButton(dialog, "btnCancelar", QStringLiteral("&Cancelar"));
+    auto* ajuda = NewButton(dialog, "btnAjuda", QStringLiteral("Aj&uda"));
+    ok->setDefault(true);
+    QObject::connect(cancelar, &QPushButton::clicked, dialog, &QDialog::reject);
+    return {ok, ajuda, ButtonRow({ajuda}, {ok, cancelar})};
 }

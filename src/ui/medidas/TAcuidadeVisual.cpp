@@ -55,16 +55,12 @@ TAcuidadeVisual::TAcuidadeVisual(TBAcuidadeVisual& acuidade, const TBIniSettings
         olhos->addLayout(coluna);
     }
 
-    auto* btnOk = NewButton(this, "btnOk", QStringLiteral("&Ok"));
-    auto* btnCancelar = NewButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
-    auto* btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("Aj&uda"));
-    btnOk->setDefault(true);
-    layout->addLayout(ButtonRow({btnAjuda}, {btnOk, btnCancelar}));
+    const DialogButtons botoes = NewDialogButtons(this, QStringLiteral("&Ok"));
+    layout->addLayout(botoes.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    OnClick(btnOk, this, &TAcuidadeVisual::ok);
-    OnClick(btnAjuda, this, &TAcuidadeVisual::ajuda);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    OnClick(botoes.ok, this, &TAcuidadeVisual::ok);
+    OnClick(botoes.ajuda, this, &TAcuidadeVisual::ajuda);
 }
 
 TAcuidadeVisual::Olho TAcuidadeVisual::montarOlho(const QString& titulo, const char* grupo,

@@ -36,16 +36,12 @@ TDiametroPupilar::TDiametroPupilar(const TBIniSettings& settings, QWidget* paren
         layout->addWidget(grupo);
     }
 
-    auto* btnOk = NewButton(this, "btnOk", QStringLiteral("&Ok"));
-    auto* btnCancelar = NewButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
-    auto* btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("Aj&uda"));
-    btnOk->setDefault(true);
-    layout->addLayout(ButtonRow({btnAjuda}, {btnOk, btnCancelar}));
+    const DialogButtons botoes = NewDialogButtons(this, QStringLiteral("&Ok"));
+    layout->addLayout(botoes.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    OnClick(btnOk, this, &TDiametroPupilar::ok);
-    OnClick(btnAjuda, this, &TDiametroPupilar::ajuda);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    OnClick(botoes.ok, this, &TDiametroPupilar::ok);
+    OnClick(botoes.ajuda, this, &TDiametroPupilar::ajuda);
 }
 
 void TDiametroPupilar::showEvent(QShowEvent* event) {

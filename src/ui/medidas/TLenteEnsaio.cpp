@@ -62,22 +62,18 @@ void TLenteEnsaio::montarTela() {
         new QCheckBox(QStringLiteral("Transpor valores para cilindro positivo"), this);
     m_chkTransporCilindro->setObjectName(QStringLiteral("chkTransporCilindro"));
 
-    auto* btnOk = NewButton(this, "btnOk", QStringLiteral("&OK"));
-    auto* btnCancelar = NewButton(this, "btnCancelar", QStringLiteral("&Cancelar"));
-    auto* btnAjuda = NewButton(this, "btnAjuda", QStringLiteral("Aj&uda"));
-    btnOk->setDefault(true);
+    const DialogButtons botoes = NewDialogButtons(this, QStringLiteral("&OK"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(olhos);
     layout->addWidget(m_rbValoresInseridos);
     layout->addWidget(m_rbCalcularIdade);
     layout->addWidget(m_chkTransporCilindro);
-    layout->addLayout(ButtonRow({btnAjuda}, {btnOk, btnCancelar}));
+    layout->addLayout(botoes.row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    OnClick(btnOk, this, &TLenteEnsaio::ok);
-    OnClick(btnAjuda, this, &TLenteEnsaio::ajuda);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    OnClick(botoes.ok, this, &TLenteEnsaio::ok);
+    OnClick(botoes.ajuda, this, &TLenteEnsaio::ajuda);
 }
 
 void TLenteEnsaio::showEvent(QShowEvent* event) {
