@@ -2,14 +2,11 @@
 #include "CliProcess.h"
 #include "ClinicalFields.h"
 #include "QtPrinters.h"
-#include "ScriptedMessageService.h"
-#include "TempDatabase.h"
+#include "StoredExamFixture.h"
 #include "maps/TBMapNumerico.h"
-#include "records/TBExame.h"
 
 #include <QDir>
 #include <QImage>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,47 +22,16 @@ Result RunCli(const QString& home, const QStringList& arguments) {
     return {r.status, r.out.split('\n', Qt::SkipEmptyParts), r.errLines};
 }
 
-class CliMapsTest : public ::testing::Test {
+class CliMapsTest : public StoredExamFixture {
 protected:
-    int SaveExam(const QString& program, const QString& strategy, const QString& size,
-                 const QStringList& points,
-                 const std::function<void(TValoresExame&)>& change = nullptr) {
-        db.Reconnect();
-        if (patient == 0)
-            patient = db.SavePeople({"Dra. Ana", "", "7", "Maria", "", "25/06/1964"});
-        TValoresExame v;
-        v.idPaciente = patient;
-        v.idade = 60;
-        v.nomeMedico = "Dra. Ana";
-        v.data = QDate(2024, 6, 10);
-        v.hora = QTime(9, 15, 0);
-        v.programa = program;
-        v.estrategia = strategy;
-        v.olho = "Olho Direito";
-        v.tamEstimulo = size;
-        v.corEstimulo = "Branca";
-        v.tipoFixacao = "Central";
-        v.flutuacao = "Desligado";
-        v.duracao = QTime(0, 6, 2);
-        v.fileXYZ = points;
-        if (change)
-            change(v);
-        TBExame exame(db.DataModule());
-        exame.SetExame(v, {});
-        const int id = exame.SaveExame();
-        db.DataModule().DisconnectDatabase();
-        return id;
-    }
+    CliMapsTest() : StoredExamFixture("Maria") {}
+
     Result Maps(int id, QStringList extra = {}) {
         return RunCli(db.Home().path(), QStringList{"maps", "--db", "VZ800.FDB", "--exam",
                                                     QString::number(id), "--out", "mapas"} +
                                             extra);
     }
     QString Out(const QString& name) { return db.Home().file("mapas/" + name); }
-
-    ScriptedMessageService messages;
-    TempDatabase db;
-    int patient = 0;
 };
 
 QStringList Names(const QStringList& paths) {

@@ -3,9 +3,7 @@
 #include "ClinicalFields.h"
 #include "PdfProbe.h"
 #include "QtPrinters.h"
-#include "ScriptedMessageService.h"
-#include "TempDatabase.h"
-#include "records/TBExame.h"
+#include "StoredExamFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,34 +20,17 @@ struct Exam {
     ClinicalField field;
 };
 
-class CliReportTest : public ::testing::Test {
+class CliReportTest : public StoredExamFixture {
 protected:
+    CliReportTest() : StoredExamFixture("Maria Teste") {}
+
     int SaveExam(const Exam& e) {
-        db.Reconnect();
-        if (patient == 0)
-            patient = db.SavePeople({"Dra. Ana", "", "7", "Maria Teste", "", "25/06/1964"});
-        TValoresExame v;
-        v.idPaciente = patient;
-        v.idade = 60;
-        v.nomeMedico = "Dra. Ana";
-        v.data = QDate(2024, 6, 10);
-        v.hora = QTime(9, 15, 0);
-        v.programa = QString::fromUtf8(e.program);
-        v.estrategia = e.strategy;
-        v.olho = "Olho Direito";
-        v.tamEstimulo = e.size;
-        v.corEstimulo = "Branca";
-        v.tipoFixacao = "Central";
-        v.flutuacao = "Desligado";
-        v.duracao = QTime(0, 6, 2);
-        v.pf = "1/20";
-        v.totalPontos = 311;
-        v.fileXYZ = ClinicalPointList(e.field, e.file, false);
-        TBExame exame(db.DataModule());
-        exame.SetExame(v, {});
-        const int id = exame.SaveExame();
-        db.DataModule().DisconnectDatabase();
-        return id;
+        return StoredExamFixture::SaveExam(QString::fromUtf8(e.program), e.strategy, e.size,
+                                           ClinicalPointList(e.field, e.file, false),
+                                           [](TValoresExame& v) {
+                                               v.pf = "1/20";
+                                               v.totalPontos = 311;
+                                           });
     }
     CliResult Run(const QStringList& arguments) { return Cli(db.Home().path(), arguments); }
     CliResult Report(int id, const QString& pdf, const QStringList& extra = {}) {
@@ -70,10 +51,6 @@ protected:
     static bool Embedded(const std::vector<QImage>& images, const QImage& picture) {
         return std::find(images.begin(), images.end(), picture) != images.end();
     }
-
-    ScriptedMessageService messages;
-    TempDatabase db;
-    int patient = 0;
 };
 
 const Exam kGlaucoma30{"Central 30º", "Limiar Completo", "III", "C30.txt", ClinicalField::Glaucoma};
