@@ -30,20 +30,6 @@ protected:
                    QStringList{"exam"} + arguments + QStringList{"--db", "VZ800.FDB"});
     }
 
-    // Exam rows and link rows of an exam, read on a connection of the test's own.
-    std::pair<int, int> Linhas(int idExame) {
-        db.Reconnect();
-        TDataSet q(db.DataModule(), "linhas",
-                   "SELECT (SELECT COUNT(*) FROM EXAME WHERE ID = :E) AS EXAMES, (SELECT COUNT(*) "
-                   "FROM PERTENCE WHERE IDEXAME = :E) AS VINCULOS FROM RDB$DATABASE");
-        q.SetParam("E", idExame);
-        q.Open();
-        const std::pair<int, int> n{q.AsInteger("EXAMES"), q.AsInteger("VINCULOS")};
-        q.Close();
-        db.DataModule().DisconnectDatabase();
-        return n;
-    }
-
     QString Coluna(int idExame, const char* coluna) {
         db.Reconnect();
         TDataSet q(db.DataModule(), "coluna",
@@ -74,13 +60,13 @@ TEST_F(ExamCommandsTest, DeleteAsksFirstAndRemovesOnlyTheExamAndItsLink) {
               "possibilidade de recuperação.");
     EXPECT_EQ(asked.errLines[1],
               "vz800-cli: Nada foi apagado: confirme a exclusão com --confirmar");
-    EXPECT_EQ(Linhas(ids[0]), std::make_pair(1, 1));
+    EXPECT_EQ(db.ExamAndLinkRows(ids[0]), std::make_pair(1, 1));
 
     const CliResult deleted = Run({"delete", "--exam", a, "--confirmar"});
     ASSERT_EQ(deleted.status, 0) << deleted.errLines.join('\n').toStdString();
     EXPECT_EQ(deleted.out.trimmed(), "Exame " + a + " apagado");
-    EXPECT_EQ(Linhas(ids[0]), std::make_pair(0, 0));
-    EXPECT_EQ(Linhas(ids[1]), std::make_pair(1, 1));
+    EXPECT_EQ(db.ExamAndLinkRows(ids[0]), std::make_pair(0, 0));
+    EXPECT_EQ(db.ExamAndLinkRows(ids[1]), std::make_pair(1, 1));
 
     const CliResult again = Run({"delete", "--exam", a, "--confirmar"});
     EXPECT_EQ(again.status, 1);

@@ -5,7 +5,6 @@
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
 #include "records/TBExame.h"
-#include "records/TDataSet.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -49,20 +48,6 @@ protected:
         return QString::fromUtf8(out);
     }
 
-    // (exam rows, link rows) of an exam, on a fresh connection.
-    std::pair<int, int> Linhas(int idExame) {
-        db.Reconnect();
-        TDataSet q(db.DataModule(), "linhas",
-                   "SELECT (SELECT COUNT(*) FROM EXAME WHERE ID = :E) AS EXAMES, (SELECT COUNT(*) "
-                   "FROM PERTENCE WHERE IDEXAME = :E) AS VINCULOS FROM RDB$DATABASE");
-        q.SetParam("E", idExame);
-        q.Open();
-        const std::pair<int, int> n{q.AsInteger("EXAMES"), q.AsInteger("VINCULOS")};
-        q.Close();
-        db.DataModule().DisconnectDatabase();
-        return n;
-    }
-
     ScriptedMessageService messages;
     TempDatabase db;
     QList<int> ids;
@@ -72,9 +57,9 @@ protected:
 
 TEST_F(KillDeleteTest, AKillBetweenTheStatementsLeavesBothRowsAndACompletedOneNeither) {
     EXPECT_EQ(Apagar(ids[0], true), "entre\n");
-    EXPECT_EQ(Linhas(ids[0]), std::make_pair(1, 1));
+    EXPECT_EQ(db.ExamAndLinkRows(ids[0]), std::make_pair(1, 1));
 
     EXPECT_EQ(Apagar(ids[0], false), "entre\napagado\n");
-    EXPECT_EQ(Linhas(ids[0]), std::make_pair(0, 0));
-    EXPECT_EQ(Linhas(ids[1]), std::make_pair(1, 1));
+    EXPECT_EQ(db.ExamAndLinkRows(ids[0]), std::make_pair(0, 0));
+    EXPECT_EQ(db.ExamAndLinkRows(ids[1]), std::make_pair(1, 1));
 }

@@ -4,6 +4,7 @@
 #include "records/DatabaseCreator.h"
 #include "records/TBMedico.h"
 #include "records/TBPaciente.h"
+#include "records/TDataSet.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -86,6 +87,21 @@ int TempDatabase::SavePatient(const QString& ficha, const QString& name, const Q
 int TempDatabase::SavePeople(const People& people) {
     SaveDoctor(people.doctor, people.crm);
     return SavePatient(people.ficha, people.patient, people.birth, people.cpf);
+}
+
+std::pair<int, int> TempDatabase::ExamAndLinkRows(int idExame) {
+    Reconnect();
+    TDataSet q(*m_dm, QStringLiteral("linhas"),
+               QStringLiteral("SELECT (SELECT COUNT(*) FROM EXAME WHERE ID = :E) AS EXAMES, "
+                              "(SELECT COUNT(*) FROM PERTENCE WHERE IDEXAME = :E) AS VINCULOS "
+                              "FROM RDB$DATABASE"));
+    q.SetParam(QStringLiteral("E"), idExame);
+    q.Open();
+    const std::pair<int, int> n{q.AsInteger(QStringLiteral("EXAMES")),
+                                q.AsInteger(QStringLiteral("VINCULOS"))};
+    q.Close();
+    m_dm->DisconnectDatabase();
+    return n;
 }
 
 bool FirebirdServerListening() {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 
 // Whether a Firebird server listens on this machine's standard port (the server tests skip
 // without one).
@@ -45,6 +46,9 @@ public:
     int SavePatient(const QString& ficha, const QString& name, const QString& birth,
                     const QString& cpf = {});
     int SavePeople(const People& people);
+
+    // (exam rows, link rows) of an exam, read on a fresh connection that closes again.
+    std::pair<int, int> ExamAndLinkRows(int idExame);
 
 private:
     TempHome m_home;
