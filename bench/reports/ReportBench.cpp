@@ -5,6 +5,7 @@
 // before, with empty user caches (fonts, OpenGL shaders); warm: the same folder again. The
 // OpenGL map needs a display: run under Xvfb.
 #include "ClinicalFields.h"
+#include "ExameExemplo.h"
 #include "TempDatabase.h"
 #include "records/TBExame.h"
 
@@ -28,23 +29,10 @@ Exams* g_exams = nullptr;
 
 int SaveExam(TDMVovaveruze& dm, int patient, const QString& program, const QString& size,
              const QString& file) {
-    TValoresExame v;
-    v.idPaciente = patient;
-    v.idade = 60;
-    v.nomeMedico = "Dra. Ana";
-    v.data = QDate(2024, 6, 10);
-    v.hora = QTime(9, 15, 0);
-    v.programa = program;
-    v.estrategia = "Limiar Completo";
-    v.olho = "Olho Direito";
-    v.tamEstimulo = size;
-    v.corEstimulo = "Branca";
-    v.tipoFixacao = "Central";
-    v.flutuacao = "Desligado";
-    v.duracao = QTime(0, 6, 2);
-    v.fileXYZ = ClinicalPointList(ClinicalField::Glaucoma, file, false);
     TBExame exame(dm);
-    exame.SetExame(v, {});
+    exame.SetExame(ExameDeMapas(patient, program, "Limiar Completo", size,
+                                ClinicalPointList(ClinicalField::Glaucoma, file, false)),
+                   {});
     return exame.SaveExame();
 }
 

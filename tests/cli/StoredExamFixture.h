@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExameExemplo.h"
 #include "ScriptedMessageService.h"
 #include "TempDatabase.h"
 #include "records/TBExame.h"
@@ -21,21 +22,7 @@ protected:
         db.Reconnect();
         if (patient == 0)
             patient = db.SavePeople({"Dra. Ana", "", "7", m_patientName, "", "25/06/1964"});
-        TValoresExame v;
-        v.idPaciente = patient;
-        v.idade = 60;
-        v.nomeMedico = "Dra. Ana";
-        v.data = QDate(2024, 6, 10);
-        v.hora = QTime(9, 15, 0);
-        v.programa = program;
-        v.estrategia = strategy;
-        v.olho = "Olho Direito";
-        v.tamEstimulo = size;
-        v.corEstimulo = "Branca";
-        v.tipoFixacao = "Central";
-        v.flutuacao = "Desligado";
-        v.duracao = QTime(0, 6, 2);
-        v.fileXYZ = points;
+        TValoresExame v = ExameDeMapas(patient, program, strategy, size, points);
         if (change)
             change(v);
         TBExame exame(db.DataModule());

@@ -41,3 +41,26 @@ inline TValoresExame ExameExemplo(int idPaciente, const QString& medico,
     v.diagnostico = {"Glaucoma inicial", "rever em 6 meses"};
     return v;
 }
+
+// A plainer exam, of Dra. Ana's, for the tests and benchmarks of its maps and reports: a
+// right-eye exam with a central target and no fluctuation of a 60-year-old.
+inline TValoresExame ExameDeMapas(int idPaciente, const QString& programa,
+                                  const QString& estrategia, const QString& tamanho,
+                                  const QStringList& pontos) {
+    TValoresExame v;
+    v.idPaciente = idPaciente;
+    v.idade = 60;
+    v.nomeMedico = "Dra. Ana";
+    v.data = QDate(2024, 6, 10);
+    v.hora = QTime(9, 15, 0);
+    v.programa = programa;
+    v.estrategia = estrategia;
+    v.olho = "Olho Direito";
+    v.tamEstimulo = tamanho;
+    v.corEstimulo = "Branca";
+    v.tipoFixacao = "Central";
+    v.flutuacao = "Desligado";
+    v.duracao = QTime(0, 6, 2);
+    v.fileXYZ = pontos;
+    return v;
+}
